@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the window on a virtual display.
 # Needs xvfb, xdotool, imagemagick and fonts-noto-cjk. Usage: scripts/take-screenshot.sh [out.png]
+# SCREEN=WxH sets the virtual screen; WHOLE_SCREEN=1 takes the whole screen
+# rather than the window (GDK_SCALE=2 SCREEN=1280x800 WHOLE_SCREEN=1: a high-DPI laptop).
 set -euo pipefail
 out=${1:-docs/window.png}
 program=${TARNWICK:-build/app/gtk/tarnwick}
 if [ -z "${INSIDE_XVFB:-}" ]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24 -noreset" "$0" "$out"
+    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${SCREEN:-800x600}x24 -noreset" "$0" "$out"
 fi
 "$program" >/dev/null &
 pid=$!
@@ -18,7 +20,11 @@ xdotool type --delay 120 '03-1234'
 xdotool key ctrl+Return
 xdotool type --delay 120 ' 東京都千代田区'
 sleep 0.5
-geometry=$(xdotool getwindowgeometry --shell "$window")
-eval "$geometry"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+if [ -n "${WHOLE_SCREEN:-}" ]; then
+    import -window root "$out"
+else
+    geometry=$(xdotool getwindowgeometry --shell "$window")
+    eval "$geometry"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+fi
 echo "wrote $out"
