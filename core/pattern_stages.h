@@ -1,0 +1,16 @@
+#pragma once
+// The checker's road: parse → rewrite → print. checkPattern runs all three.
+
+#include "pattern_check.h"
+#include "pattern_tree.h"
+
+namespace tarnwick::pattern {
+
+// Our grammar as a tree; throws RegexError where the grammar fails.
+ParsedPattern parsePattern(const WideText& pattern);
+// The tree the engine must read to match as the pattern means.
+EnginePattern rewriteForEngine(ParsedPattern parsed);
+// The engine's pattern, with its groups numbered as the engine numbers them.
+CheckedPattern printForEngine(const EnginePattern& rewritten);
+
+}  // namespace tarnwick::pattern
