@@ -85,6 +85,9 @@ def type_into(node, keys_text):
     wait_for("the focus", lambda: node.getState().contains(pyatspi.STATE_FOCUSED))
     xdotool("key", "ctrl+a")
     xdotool("type", keys_text)
+    # The keys may still be queued when the next step moves the focus through
+    # the accessibility bus, which would take the last of them to another box.
+    wait_for(f"{keys_text!r} typed", lambda: text_of(node) == keys_text)
 
 
 def group_colours(boxes):
