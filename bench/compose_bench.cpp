@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <string>
@@ -193,6 +194,24 @@ void cancelToNextResult(benchmark::State& state) {
     }
 }
 
+// The processor time the whole program spends in the 100 ms after one
+// evaluation, as between two keys: no thread may spin while there is no work.
+void idleCpuAfterEvaluation(benchmark::State& state, std::string text) {
+    const auto processCpuTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    tarnwick::app::Evaluator evaluator([] {});
+    for (auto _ : state) {
+        evaluator.change(".*", text += 'x');
+        evaluator.waitAndTake(false);
+        const auto before = processCpuTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.SetIterationTime(std::chrono::duration<double>(processCpuTime() - before).count());
+    }
+}
+
 // Prints, after the usual table, how ours compares with each reference.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -266,6 +285,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("evaluator/cancelToNextResult", cancelToNextResult)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
+    for (const auto& [sizeName, bytes] : {std::pair{"1KB", std::size_t{1024}}, {"100KB", std::size_t{100 * 1024}}}) {
+        benchmark::RegisterBenchmark((std::string("evaluator/idleCpuAfterEvaluation/") + sizeName).c_str(),
+                                     idleCpuAfterEvaluation, tarnwick::codePage932ToUtf8(windowText(bytes)))
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(10);
+    }
     addChecks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

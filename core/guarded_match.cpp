@@ -44,18 +44,50 @@ EngineRegex compile(const WideText& canonical) {
 // there (0 elsewhere): a metered run started then needs no hand-off.
 thread_local std::size_t matchingStackBytes = 0;
 
-// Runs `body` on a large stack with a meter whose floor lies within that stack;
-// gives the steps it took, throws RegexError when the meter stopped the match
-// at a limit and MatchCancelled when it was cancelled.
+// A short match runs on the caller's own stack, where it surely has room:
+// waking the matching thread and being woken again costs more than the match.
+// Each character of text and pattern is taken to need this much of the
+// engine's recursion (280 to 480 bytes measured); a run that needs more
+// reaches its floor there and runs again on the matching thread.
+constexpr std::size_t assumedBytesPerCharacter = 512;
+// Left free below such a run's floor, as stackHeadroom is on the large stack.
+constexpr std::size_t callerStackHeadroom = std::size_t{1} << 20;
+// The compiler's recursion is not metered: only short patterns are compiled there.
+constexpr std::size_t callerStackPatternLength = 1024;
+
+// How deep a run on the caller's stack may go: 0 where it has no room for
+// `characters` of text and pattern, or where the depth is not known in advance.
+std::size_t callerStackRoom(std::optional<std::size_t> characters) {
+    const std::uintptr_t limit = callerStackLimit();
+    const std::uintptr_t here = stackPosition();
+    if (!characters || limit == 0 || here <= limit + callerStackHeadroom) return 0;
+    const std::size_t room = here - limit - callerStackHeadroom;
+    return *characters <= room / assumedBytesPerCharacter ? room : 0;
+}
+
+// The characters whose depth the engine may need on `input`, or none where
+// the pattern is too long to compile on the caller's stack.
+std::optional<std::size_t> charactersToMatch(const CheckedPattern& pattern, const WideText& input) {
+    if (pattern.canonical.size() > callerStackPatternLength) return std::nullopt;
+    return pattern.canonical.size() + input.size();
+}
+
+// Runs `body` with a meter whose floor lies within the stack it runs on, the
+// caller's where `characters` surely fit there, else the matching thread's
+// large one; gives the steps it took, throws RegexError when the meter
+// stopped the match at a limit and MatchCancelled when it was cancelled.
+// `body` may run twice, so it sets every result afresh.
 template <class Body>
-std::uint64_t runMetered(const MatchLimits& limits, Body&& body) {
+std::uint64_t runMetered(const MatchLimits& limits, std::optional<std::size_t> characters, Body&& body) {
     std::uint64_t steps = 0;
     bool cancelled = false;
     bool stopped = false;
+    bool reachedFloor = false;
     PatternError stop = PatternError::complexity;
-    const StackJob job = [&](std::size_t stackBytes) -> std::size_t {
+    // `room`: how far below this frame the recursion may go.
+    const auto within = [&](std::size_t room) -> std::size_t {
         const std::uintptr_t top = stackPosition();
-        WorkMeter meter(limits.steps, top - std::min(limits.stackBytes, stackBytes - stackHeadroom), limits.cancel);
+        WorkMeter meter(limits.steps, top - std::min(limits.stackBytes, room), limits.cancel);
         struct Running {
             explicit Running(WorkMeter* meter) { runningMeter = meter; }
             ~Running() { runningMeter = nullptr; }
@@ -67,12 +99,17 @@ std::uint64_t runMetered(const MatchLimits& limits, Body&& body) {
         cancelled = meter.cancelled;
         stopped = meter.stopped;
         stop = meter.stop;
+        reachedFloor = meter.lowest < meter.stackFloor;
         return top - meter.lowest;
     };
+    const StackJob onLargeStack = [&](std::size_t stackBytes) { return within(stackBytes - stackHeadroom); };
     if (matchingStackBytes != 0) {
-        job(matchingStackBytes);  // a few frames below the stack's top: the headroom covers them
+        onLargeStack(matchingStackBytes);  // a few frames below the stack's top: the headroom covers them
+    } else if (const std::size_t room = callerStackRoom(characters); room != 0) {
+        within(room);
+        if (!cancelled && reachedFloor && limits.stackBytes > room) runOnLargeStack(onLargeStack);
     } else {
-        runOnLargeStack(job);
+        runOnLargeStack(onLargeStack);
     }
     // Thrown here, off the matching thread's deep stack, the error unwinds at once.
     if (cancelled) throw MatchCancelled();
@@ -166,7 +203,9 @@ MatchAttempt attempt(const CheckedPattern& pattern, const WideText& input, const
     const WideText text = withLineBefore(input);
     MatchAttempt result;
     std::uint64_t wholeSteps = 0;
-    result.steps = runMetered(limits, [&](WorkMeter& meter) {
+    result.steps = runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
+        result = {};
+        wholeSteps = 0;
         const EngineRegex regex = compile(pattern.canonical);
         const wchar_t* begin = text.data() + 1;
         const MeteredIterator first(begin, &meter);
@@ -219,7 +258,8 @@ MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, con
 void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextRun& next,
                       const std::atomic<bool>* cancel) {
     const MatchLimits limits{baseStepLimit, defaultStackLimit, cancel};
-    runMetered(limits, [&](WorkMeter& meter) {
+    // Its inputs are not known in advance: never on the caller's stack.
+    runMetered(limits, std::nullopt, [&](WorkMeter& meter) {
         const EngineRegex regex = compile(pattern.canonical);
         WideText input;
         std::uint64_t stepLimit = 0;
@@ -257,7 +297,8 @@ WideText replaceAll(const CheckedPattern& pattern, const WideText& input, const 
                     const MatchLimits& limits) {
     const WideText text = withLineBefore(input);
     WideText out;
-    runMetered(limits, [&](WorkMeter& meter) {
+    runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
+        out.clear();
         const EngineRegex regex = compile(pattern.canonical);
         const wchar_t* begin = text.data() + 1;
         meter.mayAbandon = false;

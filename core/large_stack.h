@@ -7,6 +7,7 @@
 // thrown by the job is rethrown in the caller.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace tarnwick {
@@ -28,5 +29,10 @@ inline constexpr std::size_t keptStackBytes = std::size_t{64} << 20;
 // when not even the smallest stack can be had.
 using StackJob = std::function<std::size_t(std::size_t stackBytes)>;
 void runOnLargeStack(const StackJob& job);
+
+// The lowest address of the calling thread's own stack that is safe to reach
+// (0 where the platform does not tell): work that surely fits above it can
+// run on the caller's stack and spare the hand-off to the matching thread.
+std::uintptr_t callerStackLimit();
 
 }  // namespace tarnwick

@@ -1,8 +1,9 @@
 // POSIX backend of large_stack.h: a matching thread per calling thread, on a
-// stack region reserved once (address space only) and reused; a job is handed
-// over through one atomic word, which both sides spin on for up to two
-// milliseconds before they sleep, so that a hand-off costs well under a
-// microsecond while keystrokes come quickly, and nothing while they do not.
+// stack region reserved once (address space only) and reused. A job is handed
+// over through one state word: the waiting side spins on it for a few
+// microseconds, which a quick hand-off needs, then sleeps on a condition
+// variable. Spinning longer would hold a core that the other side needs when
+// every core is busy, and burn the processor between keys for nothing.
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -10,9 +11,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -23,20 +26,51 @@ namespace {
 
 enum State : int { idle, jobWaiting, jobDone, quitting };
 
-// How long each side spins before it sleeps on the word: most matches end
-// within this, and waking a sleeping thread costs tens of microseconds.
-constexpr auto spinTime = std::chrono::microseconds(2000);
+constexpr auto spinTime = std::chrono::microseconds(20);
 
-void waitWhile(std::atomic<int>& word, int value) {
-    const auto until = std::chrono::steady_clock::now() + spinTime;
-    for (int round = 1;; ++round) {
-        if (word.load(std::memory_order_acquire) != value) return;
-        if (round % 256 == 0 && std::chrono::steady_clock::now() > until) break;
-    }
-    for (int seen = word.load(std::memory_order_acquire); seen == value; seen = word.load(std::memory_order_acquire)) {
-        word.wait(seen, std::memory_order_acquire);
-    }
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
+
+// The state both sides wait on.
+class HandOffWord {
+public:
+    int load() const { return word_.load(std::memory_order_acquire); }
+
+    void store(int value) {
+        {
+            // Under the lock, so that a side about to sleep cannot miss it.
+            const std::lock_guard<std::mutex> lock(mutex_);
+            word_.store(value, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+
+    bool exchange(int expected, int value) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (word_.load(std::memory_order_relaxed) != expected) return false;
+        word_.store(value, std::memory_order_release);
+        return true;
+    }
+
+    void waitWhile(int value) {
+        const auto until = std::chrono::steady_clock::now() + spinTime;
+        for (int round = 1;; ++round) {
+            if (load() != value) return;
+            relax();
+            if (round % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return word_.load(std::memory_order_relaxed) != value; });
+    }
+
+private:
+    std::atomic<int> word_{idle};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
 
 class MatchingThread {
 public:
@@ -65,8 +99,7 @@ public:
     }
 
     ~MatchingThread() {
-        state_.store(quitting, std::memory_order_release);
-        state_.notify_one();
+        state_.store(quitting);
         pthread_join(thread_, nullptr);
         munmap(region_, bytes_);
     }
@@ -77,9 +110,8 @@ public:
     void run(const StackJob& job) {
         job_ = &job;
         failure_ = nullptr;
-        state_.store(jobWaiting, std::memory_order_release);
-        state_.notify_one();
-        waitWhile(state_, jobWaiting);
+        state_.store(jobWaiting);
+        state_.waitWhile(jobWaiting);
         if (failure_) std::rethrow_exception(failure_);
     }
 
@@ -87,8 +119,8 @@ private:
     static void* loop(void* arg) {
         auto* self = static_cast<MatchingThread*>(arg);
         for (;;) {
-            waitWhile(self->state_, idle);
-            if (self->state_.load(std::memory_order_acquire) == quitting) return nullptr;
+            self->state_.waitWhile(idle);
+            if (self->state_.load() == quitting) return nullptr;
             std::size_t depth = 0;
             try {
                 depth = (*self->job_)(self->bytes_);
@@ -97,11 +129,9 @@ private:
                 depth = self->bytes_;  // unknown, perhaps all of it
             }
             // Hand the result over first, then tidy up while the caller goes on.
-            self->state_.store(jobDone, std::memory_order_release);
-            self->state_.notify_one();
+            self->state_.store(jobDone);
             self->releaseStack(depth);
-            int expected = jobDone;
-            self->state_.compare_exchange_strong(expected, idle, std::memory_order_acq_rel);
+            self->state_.exchange(jobDone, idle);
         }
     }
 
@@ -121,7 +151,7 @@ private:
     char* region_ = nullptr;
     std::size_t bytes_ = 0;  // the region's size
     pthread_t thread_{};
-    std::atomic<int> state_{idle};
+    HandOffWord state_;
     const StackJob* job_ = nullptr;
     std::exception_ptr failure_;
     std::size_t touched_ = 0;
@@ -133,6 +163,22 @@ void runOnLargeStack(const StackJob& job) {
     thread_local std::unique_ptr<MatchingThread> own;
     if (!own) own = std::make_unique<MatchingThread>();
     own->run(job);
+}
+
+std::uintptr_t callerStackLimit() {
+    // Asked once per thread: for the main thread the answer comes from /proc.
+    thread_local const std::uintptr_t limit = [] {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return std::uintptr_t{0};
+        void* lowest = nullptr;
+        std::size_t size = 0;
+        std::size_t guard = 0;
+        const bool known = pthread_attr_getstack(&attr, &lowest, &size) == 0 &&
+                           pthread_attr_getguardsize(&attr, &guard) == 0;
+        pthread_attr_destroy(&attr);
+        return known ? reinterpret_cast<std::uintptr_t>(lowest) + guard : std::uintptr_t{0};
+    }();
+    return limit;
 }
 
 }  // namespace tarnwick

@@ -101,4 +101,13 @@ void runOnLargeStack(const StackJob& job) {
     own->run(job);
 }
 
+std::uintptr_t callerStackLimit() {
+    ULONG_PTR lowest = 0;
+    ULONG_PTR highest = 0;
+    GetCurrentThreadStackLimits(&lowest, &highest);
+    // The reservation's last pages are the guard and the overflow's own reserve.
+    constexpr ULONG_PTR guard = 64 * 1024;
+    return lowest == 0 ? 0 : static_cast<std::uintptr_t>(lowest + guard);
+}
+
 }  // namespace tarnwick

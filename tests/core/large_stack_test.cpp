@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <stdexcept>
 #include <thread>
@@ -45,6 +46,21 @@ TEST(LargeStack, EachCallingThreadHasOneOfItsOwnThatEndsWithIt) {
         caller.join();  // its matching thread and reserved stack go with it
     }
     SUCCEED();
+}
+
+// Process CPU time, which counts every thread's work and none of their sleep.
+std::chrono::nanoseconds processCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST(LargeStack, NoThreadBurnsTheProcessorOnceTheJobIsDone) {
+    runOnLargeStack([](std::size_t) -> std::size_t { return 0; });
+    const auto before = processCpuTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto spent = processCpuTime() - before;
+    EXPECT_LT(spent, std::chrono::milliseconds(1)) << "CPU time while idle: " << spent.count() << " ns";
 }
 
 }  // namespace

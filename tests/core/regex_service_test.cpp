@@ -402,6 +402,25 @@ TEST(Guards, TextsFarBeyondTheWindowsLimitStillMatch) {
     }
 }
 
+// A short match runs on the calling thread's own stack, on the assumption
+// that each character needs a few hundred bytes there; a pattern whose
+// recursion takes kilobytes a character outgrows it at some of these sizes,
+// and must go on with the large stack instead of stopping at the stack limit.
+TEST(Guards, AMatchDeeperThanTheCallersStackAllowsStillMatches) {
+    const WideText nested = L"((((((((((((a))))))))))))*";
+    for (std::size_t length : {1000, 3000, 6000, 9000, 12000, 15000}) {
+        const CheckedPattern pattern = checkPattern(nested + L"b");
+        const WideText text = WideText(length, L'a') + L"b";
+        const MatchAttempt whole = matchWhole(pattern, text, limitsFor(text.size()));
+        ASSERT_TRUE(whole.groups.has_value()) << length;
+        EXPECT_EQ((*whole.groups)[0], (GroupSpan{0, length + 1})) << length;
+        const MatchAttempt part = matchWholeOrPart(pattern, text + L"c", limitsFor(text.size() + 1));
+        EXPECT_EQ(part.part, (GroupSpan{0, length + 1})) << length;
+        const WideText replaced = replaceAll(checkPattern(nested), text, L"x", limitsFor(text.size()));
+        EXPECT_EQ(replaced, L"xxbx") << length;
+    }
+}
+
 TEST(Guards, HugePatternsAreRefusedNotCrashed) {
     for (const char* unit : {"a", "[a]", "(?:a)", "a|", "\\w"}) {
         std::string pattern;
