@@ -54,10 +54,12 @@ build-release: deps
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# build/tarnwick_1.2_amd64.deb and build-windows/tarnwick-1.2-windows-x86_64.zip
+# build/tarnwick_1.2_amd64.deb, build-windows/tarnwick-1.2-windows-x86_64.zip and
+# build-windows/tarnwick-1.2-x64.msi (built with the program), with the MSI's SHA-256.
 package: build windows
 	cd $(BUILD) && cpack -G DEB
 	cd $(BUILD_WIN) && cpack -G ZIP
+	@cd $(BUILD_WIN) && sha256sum tarnwick-*-x64.msi
 
 bench: build windows
 	$(BUILD)/bench/tarnwick-bench

@@ -7,6 +7,7 @@ set -u -o pipefail
 exe=$1
 probe_exe=$2
 source "$(dirname "$0")/../virtual_display.sh"
+source "$(dirname "$0")/expect_exit.sh"
 export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko into a fresh prefix
 
@@ -187,15 +188,7 @@ expect_box "Ctrl+Tab under Wine types nothing into Text" 1028 "x"
 
 click 1024
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-    fail "Escape did not end the program"
-    kill "$pid"
-else
-    wait "$pid"
-    status=$?
-    [ "$status" = 1 ] || fail "exit status after Escape: $status, not 1"
-fi
+expect_exit_status_1 "$pid" "the program"
 
 # Whatever the system's code page: Japanese typed through Unicode messages and
 # Result read in UTF-16 give the same groups under a Japanese system (932) and
