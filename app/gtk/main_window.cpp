@@ -9,6 +9,7 @@
 #include <gtkmm/separatormenuitem.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "box_evaluation.h"
@@ -287,18 +288,36 @@ bool isUndoOrRedoKey(const GdkEventKey* event) {
     }
 }
 
+// Whether the boxes have GTK's own input method (Ctrl+Shift+U and compose
+// sequences) rather than a real one (IBus, Fcitx): it commits a sequence on a
+// key it does not know. The boxes take the default, which this one shows.
+bool ownInputMethod() {
+    GtkIMContext* probe = gtk_im_multicontext_new();
+    gtk_im_context_reset(probe);  // it picks its input method at its first use
+    const char* id = gtk_im_multicontext_get_context_id(GTK_IM_MULTICONTEXT(probe));
+    const bool own = id == nullptr || std::strcmp(id, "gtk-im-context-simple") == 0;
+    g_object_unref(probe);
+    return own;
+}
+
 }  // namespace
 
 // Ctrl+Z and the like belong to the input method first. With a conversion on
-// screen they cancel it and leave the committed text and its history alone
-// (GTK's own input method would commit the conversion on a Ctrl key, and
-// the window's undo would then change the text underneath it); otherwise the
-// input method may take them before the window's undo does.
+// screen they are its own, whatever it answers, and never the window's undo:
+// a real one steps the conversion back or cancels it as it does in any box
+// (reset instead, IBus keeps showing what the engine dropped, and commits it
+// on focus-out); GTK's own has its sequence cancelled, since it would commit
+// it. Either way the committed text and its history stay. Without a
+// conversion the input method may still take them before the window's undo.
 template <class Box>
 bool MainWindow::undoKeyIn(Box& box, bool converting, GdkEventKey* event, app::EditHistory& history,
                            void (MainWindow::*apply)(const std::vector<app::TextEdit>&)) {
     if (converting) {
-        box.reset_im_context();
+        if (ownInputMethod()) {
+            box.reset_im_context();
+        } else {
+            box.im_context_filter_keypress(event);
+        }
         return true;
     }
     if (box.im_context_filter_keypress(event)) return true;
