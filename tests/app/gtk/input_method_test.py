@@ -69,6 +69,21 @@ try:
         check(f"after {keys} and a focus change nothing cancelled is on screen", True,
               lambda: settled_picture(text) == plain)
 
+    # A converted word: Ctrl+Z takes it back to its kana, the next one cancels those.
+    focus(text)
+    compose("kyouto")
+    xdotool("key", "space")
+    time.sleep(0.5)
+    converted = picture(text)
+    xdotool("key", "ctrl+z")
+    time.sleep(0.5)
+    check("Ctrl+Z after Space gives the kana back, still a conversion", True,
+          lambda: picture(text) not in (converted, plain))
+    xdotool("key", "ctrl+z")
+    focus(expression)
+    check("... a second Ctrl+Z cancels them: nothing committed", "東京", lambda: text_of(text))
+    check("... nothing on screen", True, lambda: settled_picture(text) == plain)
+
     # After the conversion was cancelled by Ctrl+Z, the next Ctrl+Z is the window's undo again.
     focus(text)
     compose("oosaka")
