@@ -50,7 +50,7 @@ void BoxesPresenter::deliver() {
 void BoxesPresenter::timerFired() {
     if (!evaluator_->evaluating()) return;
     busyShown_ = true;
-    boxes_.showStatus(evaluatingStatus);
+    boxes_.showStatus(tr(evaluatingStatus));
     boxes_.showBusy(true);
 }
 

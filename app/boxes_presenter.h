@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "evaluator.h"
+#include "translation.h"
 #include "window_boxes.h"
 #include "window_loop.h"
 
 namespace tarnwick::app {
 
 inline constexpr int evaluatingDelayMilliseconds = 100;
-inline constexpr const char* evaluatingStatus = "Evaluating…";
+inline constexpr const char* evaluatingStatus = catalogued("Evaluating…");
 
 class BoxesPresenter {
 public:

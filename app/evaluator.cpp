@@ -6,6 +6,7 @@
 #include "guarded_match.h"
 #include "result_compose.h"
 #include "text_conversion.h"
+#include "translation.h"
 
 namespace tarnwick::app {
 namespace {
@@ -43,9 +44,9 @@ void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
 
 std::string failureStatus(const std::exception* failure) {
     if (dynamic_cast<const std::bad_alloc*>(failure) != nullptr) {
-        return std::string("Out of memory evaluating this text: ") + failure->what();
+        return trFormat("Out of memory evaluating this text: {1}", {failure->what()});
     }
-    return std::string("The evaluation failed: ") + (failure != nullptr ? failure->what() : "an unknown error");
+    return trFormat("The evaluation failed: {1}", {failure != nullptr ? failure->what() : tr("an unknown error")});
 }
 
 Evaluator::Evaluator(std::function<void()> notify, BoxLines lines, EvaluateStep evaluate)

@@ -4,6 +4,7 @@
 
 #include "edit_history.h"
 #include "number_text.h"
+#include "translation.h"
 
 namespace tarnwick::app {
 namespace {
@@ -46,7 +47,7 @@ ShownResult showResult(const std::string& result, std::size_t lineCharacters) {
             runCharacters += characterCount(result.substr(lineStart, cut - lineStart));
             closeRun(cut);
             const std::size_t hidden = characterCount(result.substr(cut, lineEnd - cut));
-            const std::string marker = "… " + withThousands(hidden) + " more characters";
+            const std::string marker = trFormat("… {1} more characters", {withThousands(hidden)});
             const std::size_t markerCharacters = characterCount(marker);
             shown.text += marker;
             shown.pieces.push_back({{shownAt, shownAt + markerCharacters}, {characterAt, characterAt + hidden},

@@ -8,7 +8,9 @@ set -u -o pipefail
 exe=$1
 probe_exe=$2
 source "$(dirname "$0")/../tests/app/virtual_display.sh"
-export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+# A Japanese system (code page 932) with an English interface: the loop below waits for "Evaluating…" to go.
+export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+unset LC_ALL
 probe() { wine "$probe_exe" "$@"; }
 now() { date +%s%N; }
 

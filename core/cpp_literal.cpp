@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "translation.h"
+
 namespace tarnwick {
 namespace {
 
@@ -114,7 +116,7 @@ private:
     CppLiteralRead refused(std::size_t at, const std::string& what) {
         read_.text.reset();
         read_.position = at;
-        read_.reason = "not a string literal: " + what + " at character " + std::to_string(at + 1);
+        read_.reason = trFormat("not a string literal: {1} at character {2}", {tr(what.c_str()), std::to_string(at + 1)});
         return read_;
     }
     bool fail(std::size_t at, const std::string& what) {
@@ -199,12 +201,12 @@ private:
             const int digits = c == L'u' ? 4 : 8;
             for (int n = 0; n < digits; ++n) {
                 if (atEnd() || !isHexDigit(s_[pos_])) {
-                    return fail(start, escapeName(c) + " needs " + std::to_string(digits) + " hex digits");
+                    return fail(start, trFormat("{1} needs {2} hex digits", {escapeName(c), std::to_string(digits)}));
                 }
                 value = value * 16 + hexValue(s_[pos_++]);
             }
             if (value > largestCharacter || isSurrogate(static_cast<std::uint32_t>(value))) {
-                return fail(start, escapeName(c) + " names no character");
+                return fail(start, trFormat("{1} names no character", {escapeName(c)}));
             }
             return character(start, static_cast<std::uint32_t>(value));
         }

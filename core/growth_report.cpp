@@ -4,6 +4,7 @@
 
 #include "number_text.h"
 #include "text_conversion.h"
+#include "translation.h"
 
 namespace tarnwick {
 namespace {
@@ -18,18 +19,32 @@ std::string quoted(const WideText& text) {
 
 // "94 M steps", "1,250 steps".
 std::string aboutSteps(double steps) {
-    if (steps >= 1e6) return withThousands(static_cast<std::uint64_t>(std::llround(steps / 1e6))) + " M steps";
-    return withThousands(static_cast<std::uint64_t>(std::llround(steps))) + " steps";
+    if (steps >= 1e6) {
+        return trFormat("{1} M steps", {withThousands(static_cast<std::uint64_t>(std::llround(steps / 1e6)))});
+    }
+    return trFormat("{1} steps", {withThousands(static_cast<std::uint64_t>(std::llround(steps)))});
+}
+
+// The growth's name as the status line says it.
+std::string shownName(const GrowthVerdict& v) {
+    if (v.growth == Growth::exponential) return tr("exponential");
+    if (v.degree == 2) return tr("quadratic");
+    if (v.degree == 3) return tr("cubic");
+    return trFormat("polynomial of degree {1}", {std::to_string(v.degree)});
 }
 
 }  // namespace
 
 std::string describeAttack(const GrowthVerdict& v) {
-    std::string out;
-    if (!v.attack.prefix.empty()) out += quoted(v.attack.prefix) + " then ";
-    out.append(withThousands(v.attackRepeats)).append(" × ").append(quoted(v.attack.pump));
-    if (!v.attack.suffix.empty()) out.append(" then ").append(quoted(v.attack.suffix));
-    return out;
+    const std::string times = trFormat("{1} × {2}", {withThousands(v.attackRepeats), quoted(v.attack.pump)});
+    const bool prefix = !v.attack.prefix.empty();
+    const bool suffix = !v.attack.suffix.empty();
+    if (prefix && suffix) {
+        return trFormat("{1} then {2} then {3}", {quoted(v.attack.prefix), times, quoted(v.attack.suffix)});
+    }
+    if (prefix) return trFormat("{1} then {2}", {quoted(v.attack.prefix), times});
+    if (suffix) return trFormat("{1} then {2}", {times, quoted(v.attack.suffix)});
+    return times;
 }
 
 const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis) {
@@ -41,11 +56,12 @@ const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis) {
 std::string growthWarning(const GrowthAnalysis& analysis) {
     const GrowthVerdict* v = warnedVerdict(analysis);
     if (v == nullptr) return {};
-    std::string out = "⚠ ";
-    out.append(growthName(*v));
-    if (v == &analysis.search) out.append(" when searched");
-    out.append(": ").append(describeAttack(*v)).append(" takes about ").append(aboutSteps(v->attackSteps));
-    return out;
+    const std::string attack = describeAttack(*v);
+    const std::string steps = aboutSteps(v->attackSteps);
+    if (v == &analysis.search) {
+        return trFormat("⚠ {1} when searched: {2} takes about {3}", {shownName(*v), attack, steps});
+    }
+    return trFormat("⚠ {1}: {2} takes about {3}", {shownName(*v), attack, steps});
 }
 
 }  // namespace tarnwick

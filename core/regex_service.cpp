@@ -8,6 +8,7 @@
 #include "number_text.h"
 #include "pattern_check.h"
 #include "text_conversion.h"
+#include "translation.h"
 
 namespace tarnwick {
 namespace {
@@ -39,13 +40,16 @@ std::string shownPart(const NarrowText& part) {
     return cut ? shown + "…" : shown;
 }
 
-std::string noMatchHint(const std::optional<PartialMatch>& partial) {
-    if (!partial) return "the expression must describe the whole text";
+std::string noMatchSentence(const std::optional<PartialMatch>& partial) {
+    if (!partial) return tr("No match: the expression must describe the whole text");
     const GroupSpan at = partial->span;
-    const std::string where = at.end - at.start == 1
-                                  ? "character " + std::to_string(at.start + 1)
-                                  : "characters " + std::to_string(at.start + 1) + "–" + std::to_string(at.end);
-    return "the expression matches «" + shownPart(partial->text) + "» at " + where + ", but must describe the whole text";
+    const std::string part = shownPart(partial->text);
+    if (at.end - at.start == 1) {
+        return trFormat("No match: the expression matches «{1}» at character {2}, but must describe the whole text",
+                        {part, std::to_string(at.start + 1)});
+    }
+    return trFormat("No match: the expression matches «{1}» at characters {2}–{3}, but must describe the whole text",
+                    {part, std::to_string(at.start + 1), std::to_string(at.end)});
 }
 
 }  // namespace
@@ -103,44 +107,44 @@ std::optional<PartialMatch> searchPart(const NarrowText& pattern, const NarrowTe
 }
 
 std::string explainOutcome(const MatchOutcome& outcome) {
-    // Appended, not `"(" + std::to_string(…)`: GCC 12 at -O3 warns falsely (-Wrestrict) inside that operator+.
-    std::string code = "(";
-    code += std::to_string(static_cast<int>(outcome.error));
-    code += ')';
+    const std::string code = std::to_string(static_cast<int>(outcome.error));
     switch (outcome.status) {
         case MatchStatus::matched: {
             // Group 0 is the whole match, not a capture group.
             const auto captures = outcome.groups.size() - 1;
-            if (captures == 0) return "Match, no capture groups";
-            return "Match: " + std::to_string(captures) + (captures == 1 ? " capture group" : " capture groups");
+            if (captures == 0) return tr("Match, no capture groups");
+            if (captures == 1) return tr("Match: 1 capture group");
+            return trFormat("Match: {1} capture groups", {std::to_string(captures)});
         }
-        case MatchStatus::noMatch: return "No match: " + noMatchHint(outcome.partial);
+        case MatchStatus::noMatch: return noMatchSentence(outcome.partial);
         case MatchStatus::invalid: {
-            std::string where;
-            if (outcome.errorPosition != RegexError::noPosition) {
-                where = " at character " + std::to_string(outcome.errorPosition + 1);
+            const std::string reason = tr(outcome.reason.empty() ? describe(outcome.error).data() : outcome.reason.c_str());
+            if (outcome.errorPosition == RegexError::noPosition) {
+                return trFormat("Invalid expression ({1}): {2}", {code, reason});
             }
-            return "Invalid expression " + code + where + ": " +
-                   (outcome.reason.empty() ? std::string(describe(outcome.error)) : outcome.reason);
+            return trFormat("Invalid expression ({1}) at character {2}: {3}",
+                            {code, std::to_string(outcome.errorPosition + 1), reason});
         }
         case MatchStatus::stopped:
-            return "Stopped " + code + ": the match exceeded the engine's " +
-                   (outcome.error == PatternError::stack ? "stack limit" : "work limit");
+            return outcome.error == PatternError::stack
+                       ? trFormat("Stopped ({1}): the match exceeded the engine's stack limit", {code})
+                       : trFormat("Stopped ({1}): the match exceeded the engine's work limit", {code});
     }
     return {};
 }
 
 std::string explainWithCost(const MatchOutcome& outcome) {
-    const std::string steps = withThousands(outcome.cost.steps) + (outcome.cost.steps == 1 ? " step" : " steps");
+    const std::string count = withThousands(outcome.cost.steps);
+    const std::string steps = outcome.cost.steps == 1 ? tr("1 step") : trFormat("{1} steps", {count});
     const std::string time = milliseconds(outcome.cost.milliseconds);
+    const std::string code = std::to_string(static_cast<int>(outcome.error));
     switch (outcome.status) {
         case MatchStatus::matched:
-        case MatchStatus::noMatch: return explainOutcome(outcome) + " · " + time + " · " + steps;
-        case MatchStatus::stopped: {
-            std::string sentence = outcome.error == PatternError::stack ? "Stopped at the stack limit (" : "Stopped at the work limit (";
-            sentence += std::to_string(static_cast<int>(outcome.error));
-            return sentence + ") after " + steps + ", " + time;
-        }
+        case MatchStatus::noMatch: return trFormat("{1} · {2} · {3}", {explainOutcome(outcome), time, steps});
+        case MatchStatus::stopped:
+            return outcome.error == PatternError::stack
+                       ? trFormat("Stopped at the stack limit ({1}) after {2}, {3}", {code, steps, time})
+                       : trFormat("Stopped at the work limit ({1}) after {2}, {3}", {code, steps, time});
         case MatchStatus::invalid: break;
     }
     return explainOutcome(outcome);

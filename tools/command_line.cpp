@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "translation.h"
+
 namespace tarnwick::tools {
 namespace {
 
@@ -14,10 +16,17 @@ namespace {
 // the better thing to name ("-x" rather than "EXPRESSION is required").
 std::string parseMessage(const CLI::App& app, const CLI::ParseError& e) {
     const auto extras = app.remaining();
-    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && !extras.empty()) {
-        return "The following argument was not expected: " + extras.front();
+    const bool required = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr;
+    if ((required || dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) && extras.size() == 1) {
+        return trFormat("The following argument was not expected: {1}", {extras.front()});
     }
-    return e.what();
+    // CLI11's own words otherwise, but for the one users meet most.
+    const std::string message = e.what();
+    const std::string_view isRequired = " is required";
+    if (required && message.ends_with(isRequired)) {
+        return trFormat("{1} is required", {std::string_view(message).substr(0, message.size() - isRequired.size())});
+    }
+    return message;
 }
 
 // Standard output fails late: a full disk or a closed stream shows only at the flush.
@@ -47,7 +56,7 @@ int runTool(CLI::App& app, int argc, char** argv, const std::function<int()>& bo
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << app.get_name() << ": " << parseMessage(app, e) << " (see --help)\n";
+        std::cerr << app.get_name() << ": " << trFormat("{1} (see --help)", {parseMessage(app, e)}) << '\n';
         return usageStatus;
     }
     int status = usageStatus;
@@ -55,31 +64,42 @@ int runTool(CLI::App& app, int argc, char** argv, const std::function<int()>& bo
         status = body();
     } catch (const std::bad_alloc& e) {
         // A huge text under a tight memory limit: said, not aborted.
-        std::cerr << app.get_name() << ": out of memory evaluating this text (" << e.what() << ")\n";
+        std::cerr << app.get_name() << ": " << trFormat("out of memory evaluating this text ({1})", {e.what()}) << '\n';
         return failureStatus;
     } catch (const std::exception& e) {
         std::cerr << app.get_name() << ": " << e.what() << '\n';
         return failureStatus;
     }
     if (!outputWritten()) {
-        std::cerr << app.get_name() << ": cannot write standard output: " << std::strerror(errno) << '\n';
+        std::cerr << app.get_name() << ": " << trFormat("cannot write standard output: {1}", {std::strerror(errno)})
+                  << '\n';
         return usageStatus;
     }
     return status;
 }
 
 std::optional<std::string> readInput(const std::string& program, const std::string& path) {
-    const std::string name = path.empty() ? "standard input" : path;
+    const std::string name = path.empty() ? std::string(tr("standard input")) : path;
     errno = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"),
                                                           &std::fclose);
     if (!path.empty() && !file) {
-        std::cerr << program << ": cannot read " << name << ": " << std::strerror(errno) << '\n';
+        std::cerr << program << ": " << trFormat("cannot read {1}: {2}", {name, std::strerror(errno)}) << '\n';
         return std::nullopt;
     }
     auto bytes = readAll(path.empty() ? stdin : file.get());
-    if (!bytes) std::cerr << program << ": cannot read " << name << ": " << std::strerror(errno) << '\n';
+    if (!bytes) std::cerr << program << ": " << trFormat("cannot read {1}: {2}", {name, std::strerror(errno)}) << '\n';
     return bytes;
+}
+
+void speakInHelp(CLI::App& app) {
+    app.option_defaults()->group(tr("Options"));
+    app.set_help_flag("-h,--help", tr("Print this help message and exit"));
+    const auto formatter = app.get_formatter();
+    for (const char* label : {catalogued("Usage"), catalogued("OPTIONS"), catalogued("Positionals"),
+                              catalogued("TEXT"), catalogued("REQUIRED"), catalogued("Excludes")}) {
+        formatter->label(label, tr(label));
+    }
 }
 
 void writeOutput(const std::string& bytes) { std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }

@@ -25,6 +25,10 @@ int runTool(CLI::App& app, int argc, char** argv, const std::function<int()>& bo
 // prints one line, starting with `program`, on standard error and gives no value.
 std::optional<std::string> readInput(const std::string& program, const std::string& path);
 
+// The help's own words (its headings, the help flag) in the user's language,
+// and the group that options are added to from now on.
+void speakInHelp(CLI::App& app);
+
 // Writes bytes to standard output unchanged; runTool notices a failure.
 void writeOutput(const std::string& bytes);
 

@@ -4,6 +4,7 @@
 
 #include "hex_text.h"
 #include "text_conversion.h"
+#include "translation.h"
 
 namespace tarnwick::tools {
 namespace {
@@ -31,6 +32,7 @@ nlohmann::json part(const NarrowText& text, GroupSpan span, bool cp932) {
 }  // namespace
 
 std::string jsonResult(const ComposedResult* composed, bool cp932) {
+    const InEnglish english;  // scripts read it: the same in every language
     nlohmann::json out;
     if (composed == nullptr) {
         out["status"] = "bothEmpty";

@@ -15,6 +15,8 @@
 #include "json_result.h"
 #include "result_compose.h"
 #include "text_conversion.h"
+#include "translation.h"
+#include "user_language.h"
 #include "version.h"
 
 namespace {
@@ -36,7 +38,7 @@ std::optional<std::string> readExpressionFile(const std::string& path) {
 // --analyse: the expression alone.
 int analyseExpression(std::string expression, const std::string& path, bool cp932, bool fromCpp, bool json) {
     if (!path.empty()) {
-        std::cerr << "tarnwick-check: --analyse reads no text; give only the EXPRESSION (see --help)\n";
+        std::cerr << "tarnwick-check: " << tarnwick::tr("--analyse reads no text; give only the EXPRESSION (see --help)") << '\n';
         return tarnwick::tools::usageExitStatus;
     }
     if (!cp932) expression = tarnwick::utf8ToCodePage932(expression);
@@ -51,6 +53,8 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
     }
     try {
         const tarnwick::GrowthAnalysis analysis = tarnwick::analyseGrowth(pattern);
+        // A report in English, in every language, as its JSON is.
+        const tarnwick::InEnglish english;
         tarnwick::tools::writeOutput(json ? tarnwick::tools::growthJson(analysis, cp932)
                                           : tarnwick::tools::growthText(analysis, pattern));
         return static_cast<int>(analysis.whole.superLinear() ? superLinearGrowth : groupsListed);
@@ -68,9 +72,12 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Evaluates EXPRESSION against the text of FILE (standard input when absent) as the Tarnwick "
-                 "window does, and writes the Result text (CR LF line ends).",
+    using tarnwick::tr;
+    tarnwick::app::speakUserLanguage();
+    CLI::App app{tr("Evaluates EXPRESSION against the text of FILE (standard input when absent) as the Tarnwick "
+                 "window does, and writes the Result text (CR LF line ends)."),
                  "tarnwick-check"};
+    tarnwick::tools::speakInHelp(app);
     std::string expression;
     std::string expressionFile;
     std::string path;
@@ -81,43 +88,43 @@ int main(int argc, char** argv) {
     bool cpp = false;
     bool fromCpp = false;
     bool analyse = false;
-    auto* expressionOption = app.add_option("EXPRESSION", expression, "The regular expression (ECMAScript grammar)");
+    auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
-                   "Read the expression from this file (one trailing line break is dropped), for expressions longer "
-                   "than a command line takes; FILE is then the only argument");
+                   tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
+                   "than a command line takes; FILE is then the only argument"));
     app.add_flag("--json", json,
-                 "Print one JSON object instead of the Result text: status, code, position and reason of an "
-                 "invalid expression, each group's text and span, and the match's steps and ms (see the README)");
+                 tr("Print one JSON object instead of the Result text: status, code, position and reason of an "
+                 "invalid expression, each group's text and span, and the match's steps and ms (see the README)"));
     app.add_flag("--explain", explain,
-                 "Also say on standard error, in one sentence, why the Result is what it is (where an expression "
-                 "is invalid, and why) and what the match cost (its time and the engine's steps)");
+                 tr("Also say on standard error, in one sentence, why the Result is what it is (where an expression "
+                 "is invalid, and why) and what the match cost (its time and the engine's steps)"));
     auto* cppFlag = app.add_flag("--cpp", cpp,
-                 "Print, instead of the Result, a C++ program that compiles as it stands: the expression and the "
+                 tr("Print, instead of the Result, a C++ program that compiles as it stands: the expression and the "
                  "text as wide string literals, std::wregex with the ECMAScript grammar and std::regex_match, with "
-                 "the Result it gives here in a comment");
+                 "the Result it gives here in a comment"));
     app.add_flag("--from-cpp", fromCpp,
-                 "Read EXPRESSION (or the expression file) as a C++ string literal, as copied out of a program's "
-                 "source: L\"\\\\d+\" gives \\d+");
+                 tr("Read EXPRESSION (or the expression file) as a C++ string literal, as copied out of a program's "
+                 "source: L\"\\\\d+\" gives \\d+"));
     cppFlag->excludes(app.get_option("--json"));
     app.add_flag("--analyse", analyse,
-                 "Read no text; say how the engine's work on the expression grows with the text, for a whole-text "
+                 tr("Read no text; say how the engine's work on the expression grows with the text, for a whole-text "
                  "match and for a search: linear, polynomial or exponential, with an attack text (prefix, pump "
-                 "repeated n times, suffix), where in the expression it lies and the steps measured at each size")
+                 "repeated n times, suffix), where in the expression it lies and the steps measured at each size"))
         ->excludes(cppFlag);
-    app.add_option("FILE", path, "The text; standard input when absent");
-    app.add_flag("--cp932", cp932, "Take and give raw code page 932 bytes instead of UTF-8");
-    app.add_flag("--raw", raw, "Pass the text's bytes unchanged instead of making each line break CR LF");
-    app.set_version_flag("--version", tarnwick::versionNumber);
-    app.footer("Exit status: 0 groups listed, 1 no match, 2 invalid expression, stopped match or a text too large "
+    app.add_option("FILE", path, tr("The text; standard input when absent"));
+    app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
+    app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
+    app.set_version_flag("--version", tarnwick::versionNumber, tr("Display program version information and exit"));
+    app.footer(tr("Exit status: 0 groups listed, 1 no match, 2 invalid expression, stopped match or a text too large "
                "for the memory, 3 bad usage or unreadable input or unwritable output. With --analyse: 0 the "
                "whole-text match grows linearly, 4 it grows super-linearly (polynomially or exponentially), 2 "
-               "invalid expression.");
+               "invalid expression."));
 
     return tarnwick::tools::runTool(app, argc, argv, [&] {
         if (!expressionFile.empty()) {
             // With --expression-file the one argument is the text's file.
             if (!path.empty()) {
-                std::cerr << "tarnwick-check: with --expression-file give only the text's FILE (see --help)\n";
+                std::cerr << "tarnwick-check: " << tr("with --expression-file give only the text's FILE (see --help)") << '\n';
                 return tarnwick::tools::usageExitStatus;
             }
             path = expression;
@@ -125,7 +132,7 @@ int main(int argc, char** argv) {
             if (!read) return tarnwick::tools::usageExitStatus;
             expression = std::move(*read);
         } else if (expressionOption->count() == 0) {
-            std::cerr << "tarnwick-check: EXPRESSION or --expression-file is required (see --help)\n";
+            std::cerr << "tarnwick-check: " << tr("EXPRESSION or --expression-file is required (see --help)") << '\n';
             return tarnwick::tools::usageExitStatus;
         }
         if (analyse) return analyseExpression(expression, path, cp932, fromCpp, json);
@@ -133,7 +140,9 @@ int main(int argc, char** argv) {
         if (!input) return tarnwick::tools::usageExitStatus;
         // The window's text never holds a zero byte, and the conversion ends there.
         if (const auto zero = input->find('\0'); zero != std::string::npos) {
-            std::cerr << "tarnwick-check: the text holds a zero byte at offset " << zero << "; it ends there\n";
+            std::cerr << "tarnwick-check: "
+                      << tarnwick::trFormat("the text holds a zero byte at offset {1}; it ends there", {std::to_string(zero)})
+                      << '\n';
         }
         std::string text = cp932 ? std::move(*input) : tarnwick::utf8ToCodePage932(*input);
         if (!cp932) expression = tarnwick::utf8ToCodePage932(expression);

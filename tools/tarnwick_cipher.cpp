@@ -6,20 +6,25 @@
 
 #include "command_line.h"
 #include "openssl.h"
+#include "translation.h"
+#include "user_language.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Encrypts or decrypts standard input with the key and writes the result to standard output. "
-                 "encrypt and encrypt-ecc print the function's own newline first. A trailing line break of a "
-                 "hex text is ignored.",
+    using tarnwick::tr;
+    tarnwick::app::speakUserLanguage();
+    CLI::App app{tr("Encrypts or decrypts standard input with the key and writes the result to standard output. "
+                    "encrypt and encrypt-ecc print the function's own newline first. A trailing line break of a "
+                    "hex text is ignored."),
                  "tarnwick-cipher"};
+    tarnwick::tools::speakInHelp(app);
     std::string mode;
     std::string key;
-    app.add_option("MODE", mode, "encrypt, decrypt, encrypt-ecc or decrypt-ecc")
+    app.add_option("MODE", mode, tr("encrypt, decrypt, encrypt-ecc or decrypt-ecc"))
         ->required()
         ->check(CLI::IsMember({"encrypt", "decrypt", "encrypt-ecc", "decrypt-ecc"}));
-    app.add_option("--key", key, "The 16-byte key")->required();
-    app.footer("Exit status: 0 for a non-empty result, 1 for an empty one, 3 for bad usage or unreadable input or "
-               "unwritable output.");
+    app.add_option("--key", key, tr("The 16-byte key"))->required();
+    app.footer(tr("Exit status: 0 for a non-empty result, 1 for an empty one, 3 for bad usage or unreadable input "
+                  "or unwritable output."));
 
     return tarnwick::tools::runTool(app, argc, argv, [&] {
         auto input = tarnwick::tools::readInput("tarnwick-cipher", "");

@@ -16,6 +16,7 @@
 #include "expression_literal.h"
 #include "dialog_units.h"
 #include "group_colours.h"
+#include "translation.h"
 #include "version_box.h"
 
 namespace tarnwick::gtk {
@@ -506,18 +507,18 @@ void MainWindow::tryAttack() {
 }
 
 void MainWindow::addLiteralItems(Gtk::Menu& menu) {
-    auto* copy = Gtk::make_managed<Gtk::MenuItem>("Copy as C++");
+    auto* copy = Gtk::make_managed<Gtk::MenuItem>(tr("Copy as C++"));
     copy->signal_activate().connect([this] {
         Gtk::Clipboard::get()->set_text(app::expressionAsCppLiteral(expressionBox_.get_text()));
     });
-    auto* paste = Gtk::make_managed<Gtk::MenuItem>("Paste C++ literal");
+    auto* paste = Gtk::make_managed<Gtk::MenuItem>(tr("Paste C++ literal"));
     paste->signal_activate().connect([this] {
         Gtk::Clipboard::get()->request_text([this](const Glib::ustring& text) { pasteLiteral(text); });
     });
     menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
     menu.append(*copy);
     menu.append(*paste);
-    auto* attack = Gtk::make_managed<Gtk::MenuItem>("Try the attack text");
+    auto* attack = Gtk::make_managed<Gtk::MenuItem>(tr("Try the attack text"));
     attack->set_sensitive(!attackText_.empty());
     attack->signal_activate().connect([this] { tryAttack(); });
     menu.append(*attack);
@@ -557,7 +558,7 @@ void MainWindow::copyResultSelection() {
 }
 
 void MainWindow::addResultItems(Gtk::Menu& menu) {
-    auto* copy = Gtk::make_managed<Gtk::MenuItem>("Copy Result");
+    auto* copy = Gtk::make_managed<Gtk::MenuItem>(tr("Copy Result"));
     copy->signal_activate().connect([this] { Gtk::Clipboard::get()->set_text(resultInBox()); });
     menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
     menu.append(*copy);

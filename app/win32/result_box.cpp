@@ -3,9 +3,16 @@
 #include <commctrl.h>
 
 #include "code_page.h"
+#include "translation.h"
 
 namespace tarnwick::win32 {
 namespace {
+
+// A context-menu item's label in the user's language, & before its access key.
+std::wstring menuLabel(const char* english) {
+    const std::string label = tr(english);
+    return codepage::decodeUtf8(label.data(), label.size());
+}
 
 constexpr UINT_PTR subclassId = 1;
 constexpr UINT copyResultCommand = 1;
@@ -52,16 +59,16 @@ void showContextMenu(HWND box, LPARAM at) {
     const GroupSpan selected = selection(box);
     HMENU menu = CreatePopupMenu();
     const UINT ifSelected = selected.start != selected.end ? MF_ENABLED : MF_GRAYED;
-    AppendMenuW(menu, MF_STRING | (SendMessageW(box, EM_CANUNDO, 0, 0) ? MF_ENABLED : MF_GRAYED), WM_UNDO, L"&Undo");
+    AppendMenuW(menu, MF_STRING | (SendMessageW(box, EM_CANUNDO, 0, 0) ? MF_ENABLED : MF_GRAYED), WM_UNDO, menuLabel("&Undo").c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | ifSelected, WM_CUT, L"Cu&t");
-    AppendMenuW(menu, MF_STRING | ifSelected, WM_COPY, L"&Copy");
-    AppendMenuW(menu, MF_STRING | (IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_ENABLED : MF_GRAYED), WM_PASTE, L"&Paste");
-    AppendMenuW(menu, MF_STRING | ifSelected, WM_CLEAR, L"&Delete");
+    AppendMenuW(menu, MF_STRING | ifSelected, WM_CUT, menuLabel("Cu&t").c_str());
+    AppendMenuW(menu, MF_STRING | ifSelected, WM_COPY, menuLabel("&Copy").c_str());
+    AppendMenuW(menu, MF_STRING | (IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_ENABLED : MF_GRAYED), WM_PASTE, menuLabel("&Paste").c_str());
+    AppendMenuW(menu, MF_STRING | ifSelected, WM_CLEAR, menuLabel("&Delete").c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, EM_SETSEL, L"Select &All");
+    AppendMenuW(menu, MF_STRING, EM_SETSEL, menuLabel("Select &All").c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, WM_APP + copyResultCommand, L"Copy &Result");
+    AppendMenuW(menu, MF_STRING, WM_APP + copyResultCommand, menuLabel("Copy &Result").c_str());
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, box, nullptr));
     DestroyMenu(menu);

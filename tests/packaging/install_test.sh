@@ -43,6 +43,7 @@ share/icons/hicolor/32x32/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/48x48/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/64x64/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/scalable/apps/io.github.tarnwick.Tarnwick.svg
+share/locale/ja/LC_MESSAGES/tarnwick.mo
 share/man/man1/tarnwick-check.1.gz
 share/man/man1/tarnwick-cipher.1.gz
 share/man/man1/tarnwick.1.gz

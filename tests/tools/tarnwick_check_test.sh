@@ -2,6 +2,9 @@
 # End-to-end checks of tarnwick-check: output bytes and exit status.
 # Usage: tarnwick_check_test.sh path/to/tarnwick-check [path/to/tarnwick-cipher]
 set -u
+# English, whatever the machine's locale: the Japanese ones are asked for below.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 check=$1
 failures=0
 scratch=$(mktemp)
@@ -77,6 +80,29 @@ stderr_is explainInvalid 2 "tarnwick-check: Invalid expression (7) at character 
 stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 110 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'
 stderr_is explainNoMatch 1 "tarnwick-check: No match: the expression matches «東京» at characters 4–5, but must describe the whole text · N ms · 98 steps" \
     "$check" --explain '東京' < <(printf 'ab\n東京都')
+# Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
+stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、3 文字目: かっこが対応していません" \
+    env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
+stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 式は 4–5 文字目の «東京» に一致しますが、テキスト全体を表す必要があります · N ms · 98 ステップ" \
+    env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
+stderr_is unreadableInJapanese 3 "tarnwick-check: /nonexistent を読めません: そのようなファイルやディレクトリはありません" \
+    env LC_ALL=ja_JP.UTF-8 "$check" 'a*' /nonexistent
+for arguments in "(" "東京" "(a+)+b"; do
+    english=$("$check" --json "$arguments" <<< '東京都' | sed -E 's/"ms":[0-9.e+-]+/"ms":N/')
+    japanese=$(LC_ALL=ja_JP.UTF-8 "$check" --json "$arguments" <<< '東京都' | sed -E 's/"ms":[0-9.e+-]+/"ms":N/')
+    if [ "$english" = "$japanese" ] && [ -n "$english" ]; then
+        echo "ok   jsonTheSameInJapanese $arguments"
+    else
+        echo "FAIL jsonTheSameInJapanese $arguments: '$english' and '$japanese'"
+        failures=$((failures + 1))
+    fi
+done
+if LC_ALL=ja_JP.UTF-8 "$check" --help | grep -q '^使い方: tarnwick-check \[オプション\]'; then
+    echo "ok   helpInJapanese"
+else
+    echo "FAIL helpInJapanese: $(LC_ALL=ja_JP.UTF-8 "$check" --help | head -n 3)"
+    failures=$((failures + 1))
+fi
 stderr_is explainStopped 2 "tarnwick-check: Stopped at the work limit (11) after 64,007,252 steps, N ms" \
     "$check" --explain '(a+)+b' <<< aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac
 printf '(\\d+)-(\\d+)\n' > "${TMPDIR:-/tmp}/tarnwick-expression.$$"

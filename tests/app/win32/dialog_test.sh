@@ -8,7 +8,9 @@ exe=$1
 probe_exe=$2
 source "$(dirname "$0")/../virtual_display.sh"
 source "$(dirname "$0")/expect_exit.sh"
-export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# A Japanese system with an English interface; the Japanese interface is checked at the end.
+export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8
+unset LC_ALL
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko into a fresh prefix
 
 failures=0
@@ -199,7 +201,7 @@ expect_wide() {
     local what=$1 id=$2 want seen
     want=$(printf '%b' "$3")
     for _ in $(seq 50); do
-        seen=$(probe readw "$id" | sed -E 's/ · [0-9.,]+ ms · [0-9,]+ steps?( — ⚠ .*)?$//')
+        seen=$(probe readw "$id" | sed -E 's/ · [0-9.,]+ ms · [0-9,]+ (steps?|ステップ)( — ⚠ .*)?$//')
         [ "$seen" = "$want" ] && return 0
         sleep 0.1
     done
@@ -210,7 +212,7 @@ set_box() {
     probe typew "$1" "$(utf8_hex "$2")"
 }
 for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
-    export LANG=${lang%%:*} LC_ALL=${lang%%:*}
+    export LANG=${lang%%:*}
     [ "$(probe acp | tr -d '\r')" = "${lang##*:}" ] || fail "the ANSI code page under $LANG is $(probe acp), not ${lang##*:}"
     wine "$exe" &
     pid=$!
@@ -241,6 +243,23 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     status=$?
     [ "$status" = 1 ] || fail "exit status under $LANG after the close box: $status, not 1"
 done
+
+# With a Japanese interface the dialog speaks Japanese: its status line and the Result's markers.
+unset LC_MESSAGES
+export LANG=ja_JP.UTF-8
+wine "$exe" &
+pid=$!
+if probe wait; then
+    set_box 1024 '東('
+    expect_wide "the status of an invalid expression in Japanese" 1030 '無効な正規表現 (5)、3 文字目: かっこが対応していません'
+    set_box 1024 '東京(.*)'
+    set_box 1028 '東京都千代田区'
+    expect_wide "the status of a match in Japanese" 1030 '一致: キャプチャグループ 1 個'
+    probe close
+    wait "$pid"
+else
+    fail "the dialog did not appear with a Japanese interface"
+fi
 
 wineserver -k 2>/dev/null
 echo "$failures failed"
