@@ -51,7 +51,8 @@ foreach(entry "tarnwick|check a regular expression while you type"
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 --version-string=${PROJECT_VERSION}
+    # In English, whatever the builder's locale: the programs now speak the user's language.
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE= ${HELP2MAN} --no-info --no-discard-stderr --section=1 --version-string=${PROJECT_VERSION}
             --name=${summary} --output=${CMAKE_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
     COMMAND gzip -n -9 -f ${CMAKE_BINARY_DIR}/man/${program}.1
     DEPENDS ${program} VERBATIM)
