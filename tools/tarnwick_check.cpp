@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     using tarnwick::tr;
     tarnwick::app::speakUserLanguage();
     CLI::App app{tr("Evaluates EXPRESSION against the text of FILE (standard input when absent) as the Tarnwick "
-                 "window does, and writes the Result text (CR LF line ends)."),
+                    "window does, and writes the Result text (CR LF line ends)."),
                  "tarnwick-check"};
     tarnwick::tools::speakInHelp(app);
     std::string expression;
@@ -91,34 +91,34 @@ int main(int argc, char** argv) {
     auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
                    tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
-                   "than a command line takes; FILE is then the only argument"));
+                      "than a command line takes; FILE is then the only argument"));
     app.add_flag("--json", json,
                  tr("Print one JSON object instead of the Result text: status, code, position and reason of an "
-                 "invalid expression, each group's text and span, and the match's steps and ms (see the README)"));
+                    "invalid expression, each group's text and span, and the match's steps and ms (see the README)"));
     app.add_flag("--explain", explain,
                  tr("Also say on standard error, in one sentence, why the Result is what it is (where an expression "
-                 "is invalid, and why) and what the match cost (its time and the engine's steps)"));
+                    "is invalid, and why) and what the match cost (its time and the engine's steps)"));
     auto* cppFlag = app.add_flag("--cpp", cpp,
                  tr("Print, instead of the Result, a C++ program that compiles as it stands: the expression and the "
-                 "text as wide string literals, std::wregex with the ECMAScript grammar and std::regex_match, with "
-                 "the Result it gives here in a comment"));
+                    "text as wide string literals, std::wregex with the ECMAScript grammar and std::regex_match, with "
+                    "the Result it gives here in a comment"));
     app.add_flag("--from-cpp", fromCpp,
                  tr("Read EXPRESSION (or the expression file) as a C++ string literal, as copied out of a program's "
-                 "source: L\"\\\\d+\" gives \\d+"));
+                    "source: L\"\\\\d+\" gives \\d+"));
     cppFlag->excludes(app.get_option("--json"));
     app.add_flag("--analyse", analyse,
                  tr("Read no text; say how the engine's work on the expression grows with the text, for a whole-text "
-                 "match and for a search: linear, polynomial or exponential, with an attack text (prefix, pump "
-                 "repeated n times, suffix), where in the expression it lies and the steps measured at each size"))
+                    "match and for a search: linear, polynomial or exponential, with an attack text (prefix, pump "
+                    "repeated n times, suffix), where in the expression it lies and the steps measured at each size"))
         ->excludes(cppFlag);
     app.add_option("FILE", path, tr("The text; standard input when absent"));
     app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
     app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
     app.set_version_flag("--version", tarnwick::versionNumber, tr("Display program version information and exit"));
     app.footer(tr("Exit status: 0 groups listed, 1 no match, 2 invalid expression, stopped match or a text too large "
-               "for the memory, 3 bad usage or unreadable input or unwritable output. With --analyse: 0 the "
-               "whole-text match grows linearly, 4 it grows super-linearly (polynomially or exponentially), 2 "
-               "invalid expression."));
+                  "for the memory, 3 bad usage or unreadable input or unwritable output. With --analyse: 0 the "
+                  "whole-text match grows linearly, 4 it grows super-linearly (polynomially or exponentially), 2 "
+                  "invalid expression."));
 
     return tarnwick::tools::runTool(app, argc, argv, [&] {
         if (!expressionFile.empty()) {
