@@ -17,7 +17,8 @@ namespace {
 std::string parseMessage(const CLI::App& app, const CLI::ParseError& e) {
     const auto extras = app.remaining();
     const bool required = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr;
-    if ((required || dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) && extras.size() == 1) {
+    const bool oneExtra = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && extras.size() == 1;
+    if ((required && !extras.empty()) || oneExtra) {
         return trFormat("The following argument was not expected: {1}", {extras.front()});
     }
     // CLI11's own words otherwise, but for the one users meet most.

@@ -291,13 +291,17 @@ bool isUndoOrRedoKey(const GdkEventKey* event) {
 
 // Whether the boxes have GTK's own input method (Ctrl+Shift+U and compose
 // sequences) rather than a real one (IBus, Fcitx): it commits a sequence on a
-// key it does not know. The boxes take the default, which this one shows.
+// key it does not know. The boxes take the default, which a probe shows;
+// asked once, since a probe of IBus opens a context on its bus.
 bool ownInputMethod() {
-    GtkIMContext* probe = gtk_im_multicontext_new();
-    gtk_im_context_reset(probe);  // it picks its input method at its first use
-    const char* id = gtk_im_multicontext_get_context_id(GTK_IM_MULTICONTEXT(probe));
-    const bool own = id == nullptr || std::strcmp(id, "gtk-im-context-simple") == 0;
-    g_object_unref(probe);
+    static const bool own = [] {
+        GtkIMContext* probe = gtk_im_multicontext_new();
+        gtk_im_context_reset(probe);  // it picks its input method at its first use
+        const char* id = gtk_im_multicontext_get_context_id(GTK_IM_MULTICONTEXT(probe));
+        const bool simple = id == nullptr || std::strcmp(id, "gtk-im-context-simple") == 0;
+        g_object_unref(probe);
+        return simple;
+    }();
     return own;
 }
 
