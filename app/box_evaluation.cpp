@@ -1,9 +1,9 @@
 #include "box_evaluation.h"
 
-#include "growth_report.h"
-#include "line_ends.h"
-#include "result_compose.h"
-#include "text_conversion.h"
+#include "growth/growth_report.h"
+#include "text/line_ends.h"
+#include "compose/result_compose.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick::app {
 namespace {

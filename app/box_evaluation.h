@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "growth_analysis.h"
-#include "regex_service.h"
+#include "growth/growth_analysis.h"
+#include "compose/regex_service.h"
 #include "result_view.h"
-#include "text_join.h"
+#include "text/text_join.h"
 #include "window_boxes.h"
 
 namespace tarnwick::app {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "evaluator.h"
-#include "translation.h"
+#include "language/translation.h"
 #include "window_boxes.h"
 #include "window_loop.h"
 

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "growth_analysis.h"
-#include "guarded_match.h"
-#include "result_compose.h"
-#include "text_conversion.h"
-#include "translation.h"
+#include "growth/growth_analysis.h"
+#include "match/guarded_match.h"
+#include "compose/result_compose.h"
+#include "text/text_conversion.h"
+#include "language/translation.h"
 
 namespace tarnwick::app {
 namespace {

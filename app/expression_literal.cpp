@@ -1,7 +1,7 @@
 #include "expression_literal.h"
 
-#include "code_page.h"
-#include "cpp_literal.h"
+#include "text/code_page.h"
+#include "pattern/cpp_literal.h"
 
 namespace tarnwick::app {
 

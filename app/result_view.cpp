@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "edit_history.h"
-#include "number_text.h"
-#include "translation.h"
+#include "text/number_text.h"
+#include "language/translation.h"
 
 namespace tarnwick::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::app {
 

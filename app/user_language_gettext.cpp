@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "translation.h"
+#include "language/translation.h"
 #include "user_language.h"
 
 namespace tarnwick::app {

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "mo_catalogue.h"
-#include "translation.h"
+#include "language/mo_catalogue.h"
+#include "language/translation.h"
 #include "user_language.h"
 
 extern "C" const unsigned char tarnwick_ja_mo[];

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "result_view.h"
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::app {
 

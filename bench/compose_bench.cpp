@@ -17,14 +17,14 @@
 
 #include "box_evaluation.h"
 #include "evaluator.h"
-#include "growth_analysis.h"
-#include "guarded_match.h"
-#include "line_ends.h"
+#include "growth/growth_analysis.h"
+#include "match/guarded_match.h"
+#include "text/line_ends.h"
 #include "reference_pipelines.h"
-#include "large_stack.h"
-#include "pattern_check.h"
-#include "result_compose.h"
-#include "text_conversion.h"
+#include "match/large_stack.h"
+#include "pattern/pattern_check.h"
+#include "compose/result_compose.h"
+#include "text/text_conversion.h"
 
 namespace {
 

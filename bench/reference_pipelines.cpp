@@ -6,8 +6,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "result_compose.h"
-#include "text_conversion.h"
+#include "compose/result_compose.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick::bench {
 

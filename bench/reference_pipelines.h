@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::bench {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "translation.h"
+#include "language/translation.h"
 
 namespace tarnwick::tools {
 namespace {

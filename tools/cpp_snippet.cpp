@@ -1,7 +1,7 @@
 #include "cpp_snippet.h"
 
-#include "cpp_literal.h"
-#include "text_conversion.h"
+#include "pattern/cpp_literal.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick::tools {
 namespace {

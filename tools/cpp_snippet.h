@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "result_compose.h"
-#include "text_types.h"
+#include "compose/result_compose.h"
+#include "text/text_types.h"
 
 namespace tarnwick::tools {
 

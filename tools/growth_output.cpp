@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "growth_report.h"
+#include "growth/growth_report.h"
 #include "hex_text.h"
-#include "number_text.h"
-#include "text_conversion.h"
+#include "text/number_text.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick::tools {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "growth_analysis.h"
+#include "growth/growth_analysis.h"
 
 namespace tarnwick::tools {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "hex_text.h"
-#include "text_conversion.h"
-#include "translation.h"
+#include "text/text_conversion.h"
+#include "language/translation.h"
 
 namespace tarnwick::tools {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "result_compose.h"
+#include "compose/result_compose.h"
 
 namespace tarnwick::tools {
 

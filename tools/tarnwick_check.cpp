@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "command_line.h"
-#include "cpp_literal.h"
+#include "pattern/cpp_literal.h"
 #include "cpp_snippet.h"
-#include "growth_analysis.h"
+#include "growth/growth_analysis.h"
 #include "growth_output.h"
 #include "json_result.h"
-#include "result_compose.h"
-#include "text_conversion.h"
-#include "translation.h"
+#include "compose/result_compose.h"
+#include "text/text_conversion.h"
+#include "language/translation.h"
 #include "user_language.h"
 #include "version.h"
 

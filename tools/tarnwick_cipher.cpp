@@ -6,7 +6,7 @@
 
 #include "command_line.h"
 #include "openssl.h"
-#include "translation.h"
+#include "language/translation.h"
 #include "user_language.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::gtk {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "main_window.h"
-#include "translation.h"
+#include "language/translation.h"
 #include "user_language.h"
 #include "version.h"
 

@@ -16,7 +16,7 @@
 #include "expression_literal.h"
 #include "dialog_units.h"
 #include "group_colours.h"
-#include "translation.h"
+#include "language/translation.h"
 #include "version_box.h"
 
 namespace tarnwick::gtk {

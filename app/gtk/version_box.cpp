@@ -3,7 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/messagedialog.h>
 
-#include "line_ends.h"
+#include "text/line_ends.h"
 #include "version_text.h"
 
 namespace tarnwick::gtk {

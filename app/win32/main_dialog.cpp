@@ -6,7 +6,7 @@
 #include <string>
 
 #include "boxes_presenter.h"
-#include "code_page.h"
+#include "text/code_page.h"
 #include "resource_ids.h"
 #include "result_box.h"
 #include "status_line.h"

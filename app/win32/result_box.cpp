@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "code_page.h"
-#include "translation.h"
+#include "text/code_page.h"
+#include "language/translation.h"
 
 namespace tarnwick::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "code_page.h"
+#include "text/code_page.h"
 
 namespace tarnwick::win32 {
 namespace {

@@ -1,14 +1,14 @@
-#include "regex_service.h"
+#include "compose/regex_service.h"
 
 #include <chrono>
 #include <iostream>
 
-#include "code_page_rules.h"
-#include "guarded_match.h"
-#include "number_text.h"
-#include "pattern_check.h"
-#include "text_conversion.h"
-#include "translation.h"
+#include "text/code_page_rules.h"
+#include "match/guarded_match.h"
+#include "text/number_text.h"
+#include "pattern/pattern_check.h"
+#include "text/text_conversion.h"
+#include "language/translation.h"
 
 namespace tarnwick {
 namespace {

@@ -2,8 +2,8 @@
 // The regular-expression service on code page 932 text: the check, match and
 // replace stages behind the two operations the rest of the program uses.
 
-#include "pattern_error.h"
-#include "text_types.h"
+#include "pattern/pattern_error.h"
+#include "text/text_types.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "result_compose.h"
+#include "compose/result_compose.h"
 
 #include <string>
 
-#include "code_page_rules.h"
+#include "text/code_page_rules.h"
 
 namespace tarnwick {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "regex_service.h"
-#include "text_join.h"
-#include "text_types.h"
+#include "compose/regex_service.h"
+#include "text/text_join.h"
+#include "text/text_types.h"
 
 namespace tarnwick {
 

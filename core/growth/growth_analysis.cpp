@@ -1,10 +1,10 @@
-#include "growth_analysis.h"
+#include "growth/growth_analysis.h"
 
-#include "growth_automaton.h"
-#include "growth_candidates.h"
-#include "growth_measure.h"
-#include "pattern_check.h"
-#include "pattern_stages.h"
+#include "growth/growth_automaton.h"
+#include "growth/growth_candidates.h"
+#include "growth/growth_measure.h"
+#include "pattern/pattern_check.h"
+#include "pattern/pattern_stages.h"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick {
 

@@ -1,11 +1,11 @@
-#include "growth_automaton.h"
+#include "growth/growth_automaton.h"
 
 #include <algorithm>
 #include <bit>
 #include <unordered_map>
 
-#include "char_class.h"
-#include "code_page.h"
+#include "text/char_class.h"
+#include "text/code_page.h"
 
 namespace tarnwick::growth {
 

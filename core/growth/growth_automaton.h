@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "pattern_tree.h"
-#include "text_types.h"
+#include "pattern/pattern_tree.h"
+#include "text/text_types.h"
 
 namespace tarnwick::growth {
 

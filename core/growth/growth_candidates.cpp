@@ -1,10 +1,10 @@
-#include "growth_candidates.h"
+#include "growth/growth_candidates.h"
 
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
 
-#include "pattern_error.h"
+#include "pattern/pattern_error.h"
 
 namespace tarnwick::growth {
 namespace {

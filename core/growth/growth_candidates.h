@@ -9,7 +9,7 @@
 #include <atomic>
 #include <vector>
 
-#include "growth_automaton.h"
+#include "growth/growth_automaton.h"
 
 namespace tarnwick::growth {
 

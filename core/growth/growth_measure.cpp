@@ -1,4 +1,4 @@
-#include "growth_measure.h"
+#include "growth/growth_measure.h"
 
 #include <algorithm>
 #include <cmath>

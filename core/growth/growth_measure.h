@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "growth_analysis.h"
-#include "growth_candidates.h"
-#include "guarded_match.h"
+#include "growth/growth_analysis.h"
+#include "growth/growth_candidates.h"
+#include "match/guarded_match.h"
 
 namespace tarnwick::growth {
 

@@ -1,10 +1,10 @@
-#include "growth_report.h"
+#include "growth/growth_report.h"
 
 #include <cmath>
 
-#include "number_text.h"
-#include "text_conversion.h"
-#include "translation.h"
+#include "text/number_text.h"
+#include "text/text_conversion.h"
+#include "language/translation.h"
 
 namespace tarnwick {
 namespace {

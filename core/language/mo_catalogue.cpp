@@ -1,4 +1,4 @@
-#include "mo_catalogue.h"
+#include "language/mo_catalogue.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "translation.h"
+#include "language/translation.h"
 
 #include <atomic>
 

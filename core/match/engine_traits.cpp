@@ -1,10 +1,10 @@
-#include "engine_traits.h"
+#include "match/engine_traits.h"
 
 #include <array>
 #include <cwctype>
 #include <utility>
 
-#include "char_class.h"
+#include "text/char_class.h"
 
 namespace tarnwick {
 namespace {

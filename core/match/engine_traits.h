@@ -13,13 +13,9 @@
 #include <locale>
 #include <string>
 
-namespace tarnwick {
+#include "text/char_class.h"
 
-// Names of the classes that the checker writes into canonical patterns for \w,
-// \W and [^] / []; a user cannot name them, since '~' is in no valid class name.
-inline constexpr const wchar_t* wordClassName = L"~word";
-inline constexpr const wchar_t* nonWordClassName = L"~nonword";
-inline constexpr const wchar_t* anyClassName = L"~any";
+namespace tarnwick {
 
 class EngineTraits {
 public:

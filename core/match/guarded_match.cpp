@@ -1,13 +1,13 @@
-#include "guarded_match.h"
+#include "match/guarded_match.h"
 
 #include <algorithm>
 #include <iterator>
 #include <regex>
 
-#include "engine_traits.h"
-#include "large_stack.h"
-#include "metered_iterator.h"
-#include "pattern_error.h"
+#include "match/engine_traits.h"
+#include "match/large_stack.h"
+#include "match/metered_iterator.h"
+#include "pattern/pattern_error.h"
 
 namespace tarnwick {
 namespace {

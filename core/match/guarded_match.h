@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "pattern_check.h"
-#include "text_types.h"
+#include "pattern/pattern_check.h"
+#include "text/text_types.h"
 
 namespace tarnwick {
 

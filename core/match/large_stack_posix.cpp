@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "large_stack.h"
+#include "match/large_stack.h"
 
 namespace tarnwick {
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "large_stack.h"
+#include "match/large_stack.h"
 
 namespace tarnwick {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "pattern_error.h"
+#include "pattern/pattern_error.h"
 
 #if defined(_MSC_VER)
 #include <intrin.h>

@@ -1,11 +1,11 @@
-#include "cpp_literal.h"
+#include "pattern/cpp_literal.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
-#include "translation.h"
+#include "language/translation.h"
 
 namespace tarnwick {
 namespace {

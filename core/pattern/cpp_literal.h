@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
-#include "pattern_error.h"
+#include "pattern/pattern_error.h"
 
-#include "translation.h"
+#include "language/translation.h"
 
 namespace tarnwick {
 

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "pattern_reader.h"
-#include "pattern_stages.h"
+#include "pattern/pattern_reader.h"
+#include "pattern/pattern_stages.h"
 
 namespace tarnwick::pattern {
 namespace {

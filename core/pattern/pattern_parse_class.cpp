@@ -4,8 +4,8 @@
 #include <cwctype>
 #include <optional>
 
-#include "char_class.h"
-#include "pattern_reader.h"
+#include "text/char_class.h"
+#include "pattern/pattern_reader.h"
 
 namespace tarnwick::pattern {
 namespace {

@@ -9,11 +9,10 @@
 #include <cwchar>
 #include <string>
 
-#include "pattern_error.h"
+#include "pattern/pattern_error.h"
 
-#include "char_class.h"
-#include "engine_traits.h"
-#include "pattern_stages.h"
+#include "text/char_class.h"
+#include "pattern/pattern_stages.h"
 
 namespace tarnwick::pattern {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "pattern_error.h"
-#include "pattern_tree.h"
+#include "pattern/pattern_error.h"
+#include "pattern/pattern_tree.h"
 
 namespace tarnwick::pattern {
 

@@ -23,7 +23,7 @@
 #include <optional>
 #include <utility>
 
-#include "pattern_stages.h"
+#include "pattern/pattern_stages.h"
 
 namespace tarnwick::pattern {
 namespace {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstddef>
 
-#include "pattern_check.h"
-#include "pattern_tree.h"
+#include "pattern/pattern_check.h"
+#include "pattern/pattern_tree.h"
 
 namespace tarnwick::pattern {
 

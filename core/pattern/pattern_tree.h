@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::pattern {
 

@@ -28,6 +28,12 @@ inline constexpr std::array<std::pair<std::wstring_view, CharClass>, 14> classNa
 }};
 inline constexpr std::wstring_view wordClassNameInPatterns = L"w";
 
+// Names of the classes that the checker writes into canonical patterns for \w,
+// \W and [^] / []; a user cannot name them, since '~' is in no valid class name.
+inline constexpr const wchar_t* wordClassName = L"~word";
+inline constexpr const wchar_t* nonWordClassName = L"~nonword";
+inline constexpr const wchar_t* anyClassName = L"~any";
+
 // The class a lower-case name stands for, if it is in classNames.
 inline std::optional<CharClass> classNamed(std::wstring_view lowerCaseName) {
     for (const auto& [name, cls] : classNames) {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "char_class.h"
+#include "text/char_class.h"
 
 namespace tarnwick {
 namespace {

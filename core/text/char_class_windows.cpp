@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "char_class.h"
+#include "text/char_class.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::codepage {
 

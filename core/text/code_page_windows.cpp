@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "code_page.h"
-#include "code_page_rules.h"
+#include "text/code_page.h"
+#include "text/code_page_rules.h"
 
 namespace tarnwick::codepage {
 namespace {

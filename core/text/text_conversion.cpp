@@ -1,9 +1,9 @@
-#include "text_conversion.h"
+#include "text/text_conversion.h"
 
 #include <cstring>
 #include <cwchar>
 
-#include "code_page.h"
+#include "text/code_page.h"
 
 namespace tarnwick {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick {
 

@@ -1,9 +1,9 @@
-#include "text_join.h"
+#include "text/text_join.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "code_page_rules.h"
+#include "text/code_page_rules.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "regex_service.h"
+#include "compose/regex_service.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "guarded_match.h"
-#include "metered_iterator.h"
-#include "pattern_check.h"
-#include "pattern_error.h"
-#include "text_conversion.h"
+#include "match/guarded_match.h"
+#include "match/metered_iterator.h"
+#include "pattern/pattern_check.h"
+#include "pattern/pattern_error.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "result_compose.h"
+#include "compose/result_compose.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "regex_service.h"
+#include "compose/regex_service.h"
 #include "regexp_generator.h"
 
 namespace {

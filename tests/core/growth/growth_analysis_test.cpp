@@ -1,4 +1,4 @@
-#include "growth_analysis.h"
+#include "growth/growth_analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 
 #include "differential/regexp_generator.h"
-#include "guarded_match.h"
-#include "pattern_check.h"
-#include "pattern_error.h"
-#include "text_conversion.h"
+#include "match/guarded_match.h"
+#include "pattern/pattern_check.h"
+#include "pattern/pattern_error.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "translation.h"
+#include "language/translation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "growth_analysis.h"
-#include "growth_report.h"
-#include "mo_catalogue.h"
-#include "regex_service.h"
+#include "growth/growth_analysis.h"
+#include "growth/growth_report.h"
+#include "language/mo_catalogue.h"
+#include "compose/regex_service.h"
 
 namespace tarnwick {
 namespace {

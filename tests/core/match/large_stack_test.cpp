@@ -1,4 +1,4 @@
-#include "large_stack.h"
+#include "match/large_stack.h"
 
 #include <gtest/gtest.h>
 

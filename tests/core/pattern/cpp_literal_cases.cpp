@@ -1,8 +1,8 @@
-#include "cpp_literal_cases.h"
+#include "pattern/cpp_literal_cases.h"
 
 #include <random>
 
-#include "cp932_table.h"
+#include "text/cp932_table.h"
 #include "differential/regexp_generator.h"
 
 namespace tarnwick::testdata {

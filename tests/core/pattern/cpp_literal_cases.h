@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text_types.h"
+#include "text/text_types.h"
 
 namespace tarnwick::testdata {
 

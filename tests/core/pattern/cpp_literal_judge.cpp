@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cpp_literal.h"
-#include "cpp_literal_cases.h"
+#include "pattern/cpp_literal.h"
+#include "pattern/cpp_literal_cases.h"
 
 namespace {
 

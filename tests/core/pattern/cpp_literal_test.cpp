@@ -1,11 +1,11 @@
-#include "cpp_literal.h"
+#include "pattern/cpp_literal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cpp_literal_cases.h"
+#include "pattern/cpp_literal_cases.h"
 
 namespace tarnwick {
 namespace {

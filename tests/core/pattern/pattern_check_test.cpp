@@ -1,4 +1,4 @@
-#include "pattern_check.h"
+#include "pattern/pattern_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pattern_error.h"
+#include "pattern/pattern_error.h"
 
 namespace tarnwick {
 namespace {

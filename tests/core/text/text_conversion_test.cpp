@@ -1,4 +1,4 @@
-#include "text_conversion.h"
+#include "text/text_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cp932_table.h"
+#include "text/cp932_table.h"
 
 namespace tarnwick {
 namespace {

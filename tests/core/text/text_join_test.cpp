@@ -1,4 +1,4 @@
-#include "text_join.h"
+#include "text/text_join.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "line_ends.h"
-#include "regex_service.h"
-#include "text_conversion.h"
+#include "text/line_ends.h"
+#include "compose/regex_service.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick {
 namespace {
