@@ -1,0 +1,24 @@
+// The status line under the boxes, and its spinner.
+#include "main_window.h"
+
+namespace tarnwick::gtk {
+
+void MainWindow::showStatus(const std::string& status) {
+    // The window's own message stays until the boxes change: a late outcome
+    // of the evaluation on screen (its growth warning) must not hide it.
+    if (windowMessage_) return;
+    statusLine_.set_text(status);
+    statusLine_.set_tooltip_text(status);
+}
+
+void MainWindow::showBusy(bool busy) {
+    if (busy) {
+        spinner_.show();
+        spinner_.start();
+    } else {
+        spinner_.stop();
+        spinner_.hide();
+    }
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,118 @@
+// The window's layout: the original dialog template's places and sizes, in
+// dialog units of the window's own font.
+#include "main_window.h"
+
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+
+#include <algorithm>
+
+#include "dialog_units.h"
+
+namespace tarnwick::gtk {
+
+namespace {
+
+// The original dialog template, in dialog units: margins 7, boxes 218 wide.
+constexpr int templateWidth = 232;
+constexpr int templateHeight = 180;
+constexpr int margin = 7;
+
+void placeLabel(Gtk::Label& label, Gtk::Widget& target, int gapAbove, const DialogUnits& units) {
+    label.set_xalign(0.0F);
+    label.set_margin_top(units.down(gapAbove));
+    label.set_mnemonic_widget(target);
+}
+
+void nameForAssistiveTools(Gtk::Widget& widget, const char* name) {
+    widget.get_accessible()->set_name(name);
+}
+
+}  // namespace
+
+void MainWindow::layOut() {
+    const DialogUnits units(*this);
+
+    menuBar_.append(versionItem_);
+    column_.pack_start(menuBar_, Gtk::PACK_SHRINK);
+
+    boxes_.set_margin_start(units.across(margin));
+    boxes_.set_margin_end(units.across(margin));
+    boxes_.set_margin_bottom(units.down(margin));
+
+    // Gaps above each widget follow the template's y coordinates.
+    placeLabel(expressionLabel_, expressionBox_, 8, units);
+    expressionBox_.set_margin_top(units.down(1));
+    expressionBox_.set_width_chars(1);  // the template's width is the default size, not a minimum
+    placeLabel(textLabel_, textBox_, 3, units);
+    textScroller_.set_margin_top(units.down(1));
+    placeLabel(resultLabel_, resultBox_, 8, units);
+    resultScroller_.set_margin_top(units.down(3));
+
+    for (auto* scroller : {&textScroller_, &resultScroller_}) {
+        scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+        scroller->set_shadow_type(Gtk::SHADOW_IN);
+        scroller->set_vexpand(true);
+        scroller->set_min_content_height(units.down(2 * 8));  // a couple of lines
+    }
+    for (auto* box : {&textBox_, &resultBox_}) {
+        box->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+        box->set_left_margin(3);
+        box->set_right_margin(3);
+        // As in a dialog: Tab moves to the next box, Ctrl+Tab types a tab.
+        box->set_accepts_tab(false);
+    }
+    textScroller_.add(textBox_);
+    resultScroller_.add(resultBox_);
+
+    statusLine_.set_xalign(0.0F);
+    statusLine_.set_yalign(0.0F);
+    // A hint or a reason may be longer than the window is wide: wrapped onto
+    // a second line before it is cut (the whole of it in the tooltip). Both
+    // lines are always reserved, so that the boxes above never move.
+    statusLine_.set_line_wrap(true);
+    statusLine_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    statusLine_.set_ellipsize(Pango::ELLIPSIZE_END);
+    statusLine_.set_lines(2);
+    int lineWidth = 0;
+    int twoLines = 0;
+    statusLine_.create_pango_layout("X\nX")->get_pixel_size(lineWidth, twoLines);
+    statusLine_.set_size_request(-1, twoLines);
+    statusRow_.set_margin_top(units.down(3));
+    statusRow_.set_spacing(units.across(2));
+    spinner_.set_valign(Gtk::ALIGN_START);
+    spinner_.set_no_show_all(true);
+    statusRow_.pack_start(spinner_, Gtk::PACK_SHRINK);
+    statusRow_.pack_start(statusLine_, Gtk::PACK_EXPAND_WIDGET);
+
+    boxes_.pack_start(expressionLabel_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(expressionBox_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(textLabel_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(textScroller_, Gtk::PACK_EXPAND_WIDGET);
+    boxes_.pack_start(resultLabel_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(resultScroller_, Gtk::PACK_EXPAND_WIDGET);
+    boxes_.pack_start(statusRow_, Gtk::PACK_SHRINK);
+    column_.pack_start(boxes_, Gtk::PACK_EXPAND_WIDGET);
+    add(column_);
+
+    nameForAssistiveTools(expressionBox_, "Expression");
+    nameForAssistiveTools(textBox_, "Text");
+    nameForAssistiveTools(resultBox_, "Result");
+    nameForAssistiveTools(statusLine_, "Status");
+
+    // The template's size, unless the screen is smaller (a high-DPI scale on a small screen).
+    int width = units.across(templateWidth);
+    int height = units.down(templateHeight);
+    auto display = Gdk::Display::get_default();
+    auto monitor = display ? display->get_primary_monitor() : Glib::RefPtr<Gdk::Monitor>();
+    if (!monitor && display && display->get_n_monitors() > 0) monitor = display->get_monitor(0);
+    if (monitor) {
+        Gdk::Rectangle area;
+        monitor->get_workarea(area);
+        width = std::min(width, area.get_width());
+        height = std::min(height, area.get_height());
+    }
+    set_default_size(width, height);
+}
+
+}  // namespace tarnwick::gtk
