@@ -255,6 +255,41 @@ MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, con
     return attempt(pattern, input, limits, Search::part);
 }
 
+std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
+                         SearchVisitor& visitor) {
+    using namespace std::regex_constants;
+    const WideText text = withLineBefore(input);
+    return runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
+        visitor.restart();
+        const EngineRegex regex = compile(pattern.canonical);
+        const wchar_t* begin = text.data() + 1;
+        const wchar_t* end = begin + input.size();
+        const MeteredIterator last(end, &meter);
+        std::match_results<MeteredIterator> match;
+        std::vector<std::optional<GroupSpan>> spans(pattern.groups.size());
+        const wchar_t* start = begin;
+        bool afterEmpty = false;  // the last match was empty
+        const auto search = [&](match_flag_type flags) {
+            return engineRun([&] { return std::regex_search(MeteredIterator(start, &meter), last, match, regex, flags); }) &&
+                   !meter.stopped;
+        };
+        for (bool first = true;; first = false) {
+            bool found = false;
+            if (!first && afterEmpty) {
+                if (start == end) return;
+                found = search(match_prev_avail | match_not_null | match_continuous);
+                if (meter.stopped) return;
+                if (!found) ++start;
+            }
+            if (!found && !search(match_prev_avail)) return;
+            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, pattern.groups[i], begin);
+            if (!visitor.found(spans)) return;
+            start = match[0].second.base();
+            afterEmpty = match[0].first.base() == start;
+        }
+    });
+}
+
 void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextRun& next,
                       const std::atomic<bool>* cancel) {
     const MatchLimits limits{baseStepLimit, defaultStackLimit, cancel};
@@ -291,22 +326,6 @@ void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextR
             previous = &run;
         }
     });
-}
-
-WideText replaceAll(const CheckedPattern& pattern, const WideText& input, const WideText& replacement,
-                    const MatchLimits& limits) {
-    const WideText text = withLineBefore(input);
-    WideText out;
-    runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
-        out.clear();
-        const EngineRegex regex = compile(pattern.canonical);
-        const wchar_t* begin = text.data() + 1;
-        meter.mayAbandon = false;
-        std::regex_replace(std::back_inserter(out), MeteredIterator(begin, &meter),
-                           MeteredIterator(begin + input.size(), &meter), regex, replacement,
-                           std::regex_constants::match_prev_avail);
-    });
-    return out;
 }
 
 }  // namespace tarnwick

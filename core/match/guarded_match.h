@@ -72,7 +72,37 @@ void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextR
 // many short ones. Exceptions reach the caller.
 void onMatchingStack(const std::function<void()>& work);
 
-// The input with every match, searched from left to right, replaced in the ECMAScript format syntax.
+// Receives the matches of searchEach, left to right. The search may run
+// twice (again on a larger stack): `restart` comes before each run's first match.
+class SearchVisitor {
+public:
+    virtual ~SearchVisitor() = default;
+    virtual void restart() = 0;
+    // Each group's span in characters of the input, group 0 first; false ends the search.
+    virtual bool found(const std::vector<std::optional<GroupSpan>>& groups) = 0;
+};
+
+// Every match from left to right as std::regex_iterator finds them: after an
+// empty match the next try is a non-empty one at the same place, and only
+// if that fails a search one character further. The limits count the whole
+// search; a stop throws RegexError with the steps taken (the visitor keeps
+// what it was given). Gives the steps.
+std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
+                         SearchVisitor& visitor);
+
+struct Replaced {
+    WideText text;
+    std::size_t count = 0;  // the replacements made
+    std::uint64_t steps = 0;
+};
+
+// The input with every match (or the first), found as searchEach finds them,
+// replaced by `format` in the ECMAScript format syntax (replace_format.h),
+// each $n the expression's own group n. A stop throws as searchEach does.
+Replaced replaceMatches(const CheckedPattern& pattern, const WideText& input, const WideText& format,
+                        const MatchLimits& limits, bool firstOnly = false);
+
+// The replaced text alone, every match replaced.
 WideText replaceAll(const CheckedPattern& pattern, const WideText& input, const WideText& replacement,
                     const MatchLimits& limits);
 

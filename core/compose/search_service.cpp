@@ -1,0 +1,165 @@
+#include "compose/search_service.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "compose/result_compose.h"
+#include "language/translation.h"
+#include "match/guarded_match.h"
+#include "pattern/pattern_check.h"
+#include "text/code_page_rules.h"
+#include "text/number_text.h"
+#include "text/text_conversion.h"
+
+namespace tarnwick {
+namespace {
+
+// Checks the expression and runs `search` on it (which gives its steps); an
+// invalid expression or a stop becomes the summary's status, with the
+// report line matchGroups writes.
+template <class Search>
+void guarded(MatchOutcome& summary, const NarrowText& expression, const std::atomic<bool>* cancel, Search&& search) {
+    const auto started = std::chrono::steady_clock::now();
+    bool searching = false;
+    try {
+        const CheckedPattern checked = checkPattern(toWideString(expression), cancel);
+        searching = true;
+        summary.cost.steps = search(checked);
+    } catch (const RegexError& e) {
+        std::cout << static_cast<int>(e.code()) << ':' << e.what() << std::endl;
+        const bool limit = e.code() == PatternError::complexity || e.code() == PatternError::stack;
+        summary.status = searching && limit ? MatchStatus::stopped : MatchStatus::invalid;
+        summary.error = e.code();
+        summary.errorPosition = e.position();
+        summary.reason = e.reason();
+        summary.cost.steps = e.steps();
+    }
+    summary.cost.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+MatchLimits limitsWith(const WideText& input, const std::atomic<bool>* cancel) {
+    MatchLimits limits = limitsFor(input.size());
+    limits.cancel = cancel;
+    return limits;
+}
+
+class Lister final : public SearchVisitor {
+public:
+    Lister(const WideText& input, const JoinedText& joined, std::size_t listed, SearchOutcome& out)
+        : input_(input), joined_(joined), listed_(listed), out_(out) {}
+    void restart() override {
+        out_.count = 0;
+        out_.matches.clear();
+    }
+    bool found(const std::vector<std::optional<GroupSpan>>& groups) override {
+        if (out_.count++ >= listed_) return true;
+        ListedMatch& match = out_.matches.emplace_back();
+        match.groups.reserve(groups.size());
+        match.spans.reserve(groups.size());
+        for (const auto& span : groups) {
+            match.groups.push_back(span ? toNarrowString(input_.substr(span->start, span->end - span->start)) : "");
+            match.spans.push_back(span ? std::optional(spanBeforeJoin(joined_, *span)) : std::nullopt);
+        }
+        return true;
+    }
+
+private:
+    const WideText& input_;
+    const JoinedText& joined_;
+    std::size_t listed_;
+    SearchOutcome& out_;
+};
+
+std::string withTime(const std::string& sentence, const MatchOutcome& summary) {
+    return trFormat("{1} · {2}", {sentence, milliseconds(summary.cost.milliseconds)});
+}
+
+}  // namespace
+
+SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joined, const std::atomic<bool>* cancel,
+                           std::size_t listed) {
+    SearchOutcome outcome;
+    guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
+        outcome.captureGroups = checked.groups.size() - 1;
+        const WideText input = toWideString(joined.text);
+        Lister lister(input, joined, listed, outcome);
+        const std::uint64_t steps = searchEach(checked, input, limitsWith(input, cancel), lister);
+        outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
+        return steps;
+    });
+    return outcome;
+}
+
+ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& format, const JoinedText& joined,
+                             ReplaceScope scope, const std::atomic<bool>* cancel) {
+    ReplaceOutcome outcome;
+    guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
+        const WideText input = toWideString(joined.text);
+        Replaced replaced = replaceMatches(checked, input, toWideString(format), limitsWith(input, cancel),
+                                           scope == ReplaceScope::firstOnly);
+        outcome.count = replaced.count;
+        outcome.text = toNarrowString(replaced.text);
+        outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
+        return replaced.steps;
+    });
+    return outcome;
+}
+
+NarrowText formatMatches(const SearchOutcome& outcome, std::vector<std::vector<GroupSpan>>* lines) {
+    NarrowText out;
+    std::size_t lineStart = 0;  // in characters of `out`
+    for (std::size_t n = 0; n < outcome.matches.size(); ++n) {
+        const ListedMatch& match = outcome.matches[n];
+        const GroupSpan at = *match.spans.front();
+        const std::string number = std::to_string(n + 1);
+        std::string heading;
+        if (at.start == at.end) {
+            heading = trFormat("match[{1}] empty, before character {2}", {number, std::to_string(at.start + 1)});
+        } else if (at.end - at.start == 1) {
+            heading = trFormat("match[{1}] character {2}", {number, std::to_string(at.start + 1)});
+        } else {
+            heading = trFormat("match[{1}] characters {2}–{3}",
+                               {number, std::to_string(at.start + 1), std::to_string(at.end)});
+        }
+        heading = utf8ToCodePage932(heading);
+        out += heading;
+        out += "\r\n";
+        lineStart += codepage::characterCount932(heading) + 2;
+        std::vector<GroupSpan> groupLines;
+        const NarrowText groups = formatGroups(match.groups, lines ? &groupLines : nullptr);
+        if (lines) {
+            for (GroupSpan& line : groupLines) line = {line.start + lineStart, line.end + lineStart};
+            lines->push_back(std::move(groupLines));
+        }
+        lineStart += codepage::characterCount932(groups);
+        out += groups;
+    }
+    return out;
+}
+
+std::string explainSearch(const SearchOutcome& outcome) {
+    const MatchOutcome& summary = outcome.summary;
+    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) return explainWithCost(summary);
+    if (outcome.count == 0) return withTime(tr("No match anywhere in the text"), summary);
+    std::string matches = outcome.count == 1 ? tr("1 match") : trFormat("{1} matches", {withThousands(outcome.count)});
+    if (outcome.matches.size() < outcome.count) {
+        matches = trFormat("first {1} of {2} matches",
+                           {withThousands(outcome.matches.size()), withThousands(outcome.count)});
+    }
+    std::string groups = trFormat("{1} capture groups", {withThousands(outcome.captureGroups)});
+    if (outcome.captureGroups == 0) groups = tr("no capture groups");
+    if (outcome.captureGroups == 1) groups = tr("1 capture group");
+    return withTime(trFormat("{1} · {2}", {matches, groups}), summary);
+}
+
+std::string explainReplace(const ReplaceOutcome& outcome) {
+    const MatchOutcome& summary = outcome.summary;
+    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) return explainWithCost(summary);
+    if (outcome.count == 0) return withTime(tr("No match: nothing replaced"), summary);
+    return withTime(outcome.count == 1 ? tr("1 replacement")
+                                       : trFormat("{1} replacements", {withThousands(outcome.count)}),
+                    summary);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,47 @@
+#include "match/replace_format.h"
+
+namespace tarnwick {
+namespace {
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+void appendSpan(WideText& out, const WideText& input, std::size_t start, std::size_t end) {
+    out.append(input, start, end - start);
+}
+
+}  // namespace
+
+void appendFormatted(WideText& out, const WideText& format, const WideText& input,
+                     const std::vector<std::optional<GroupSpan>>& groups, std::size_t prefixStart) {
+    const GroupSpan match = *groups.front();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const wchar_t c = format[i];
+        if (c != L'$' || i + 1 == format.size()) {
+            out += c;
+            continue;
+        }
+        const wchar_t next = format[i + 1];
+        if (next == L'$') {
+            out += L'$';
+        } else if (next == L'&') {
+            appendSpan(out, input, match.start, match.end);
+        } else if (next == L'`') {
+            appendSpan(out, input, prefixStart, match.start);
+        } else if (next == L'\'') {
+            appendSpan(out, input, match.end, input.size());
+        } else if (isDigit(next)) {
+            std::size_t group = static_cast<std::size_t>(next - L'0');
+            if (i + 2 < format.size() && isDigit(format[i + 2])) {
+                group = group * 10 + static_cast<std::size_t>(format[i + 2] - L'0');
+                ++i;
+            }
+            if (group < groups.size() && groups[group]) appendSpan(out, input, groups[group]->start, groups[group]->end);
+        } else {
+            out += L'$';  // and the character after it comes as it is
+            continue;
+        }
+        ++i;
+    }
+}
+
+}  // namespace tarnwick
