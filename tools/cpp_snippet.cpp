@@ -39,7 +39,10 @@ std::string resultComment(const ComposedResult* composed) {
 
 }  // namespace
 
-std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed) {
+namespace {
+
+// The includes, the pattern and the text: what each mode's program begins with.
+std::string opening(const WideText& expression, const WideText& joinedText) {
     const bool anchors = expression.find_first_of(L"^$") != WideText::npos;
     std::string flags = "std::regex_constants::ECMAScript";
     std::string snippet =
@@ -54,12 +57,75 @@ std::string cppSnippet(const WideText& expression, const WideText& joinedText, c
     }
     snippet += "    const std::wregex pattern(" + toCppLiteral(expression) + ",\n                              " + flags + ");\n";
     snippet += "    const std::wstring text = " + toCppLiteral(joinedText) + ";  // its lines joined\n";
+    return snippet;
+}
+
+std::string failureComment(const MatchOutcome& outcome) {
+    const std::string code = std::to_string(static_cast<int>(outcome.error));
+    if (outcome.status == MatchStatus::invalid) {
+        return "    // Here: invalid expression (" + code + "); the std::wregex constructor throws std::regex_error.\n";
+    }
+    return "    // Here: stopped (" + code + ") at the checker's limit; a plain engine may take very long\n"
+           "    // or overflow its stack.\n";
+}
+
+bool failed(const MatchOutcome& outcome) {
+    return outcome.status == MatchStatus::invalid || outcome.status == MatchStatus::stopped;
+}
+
+}  // namespace
+
+std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed) {
+    std::string snippet = opening(expression, joinedText);
     snippet += "    std::wsmatch match;\n";
     snippet += resultComment(composed);
     snippet +=
         "    if (!std::regex_match(text, match, pattern)) return 1;\n"
         "    std::setlocale(LC_ALL, \"\");\n"
         "    for (std::size_t i = 0; i < match.size(); ++i) std::printf(\"group[%zu] [%ls]\\n\", i, match.str(i).c_str());\n"
+        "}\n";
+    return snippet;
+}
+
+std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome& outcome) {
+    std::string snippet = opening(expression, joinedText);
+    if (failed(outcome.summary)) {
+        snippet += failureComment(outcome.summary);
+    } else {
+        snippet += "    // Here: " + std::to_string(outcome.count) + (outcome.count == 1 ? " match" : " matches") +
+                   "; characters are counted in the joined text.\n";
+    }
+    snippet +=
+        "    std::setlocale(LC_ALL, \"\");\n"
+        "    int n = 0;\n"
+        "    for (std::wsregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {\n"
+        "        const std::wsmatch& match = *it;\n"
+        "        const long start = match.position(0), length = match.length(0);\n"
+        "        if (length == 0) std::printf(\"match[%d] empty, before character %ld\\n\", ++n, start + 1);\n"
+        "        else if (length == 1) std::printf(\"match[%d] character %ld\\n\", ++n, start + 1);\n"
+        "        else std::printf(\"match[%d] characters %ld-%ld\\n\", ++n, start + 1, start + length);\n"
+        "        for (std::size_t i = 0; i < match.size(); ++i) std::printf(\"group[%zu] [%ls]\\n\", i, match.str(i).c_str());\n"
+        "    }\n"
+        "    return n == 0;\n"
+        "}\n";
+    return snippet;
+}
+
+std::string cppReplaceSnippet(const WideText& expression, const WideText& format, const WideText& joinedText,
+                              bool firstOnly, const ReplaceOutcome& outcome) {
+    std::string snippet = opening(expression, joinedText);
+    if (failed(outcome.summary)) {
+        snippet += failureComment(outcome.summary);
+    } else {
+        const std::string count = std::to_string(outcome.count);
+        snippet += "    // Here: " + count + (outcome.count == 1 ? " replacement" : " replacements") + ".\n";
+    }
+    snippet += "    const std::wstring replaced = std::regex_replace(text, pattern, std::wstring(" + toCppLiteral(format) + ")";
+    if (firstOnly) snippet += ",\n                                                     std::regex_constants::format_first_only";
+    snippet +=
+        ");\n"
+        "    std::setlocale(LC_ALL, \"\");\n"
+        "    std::printf(\"%ls\", replaced.c_str());\n"
         "}\n";
     return snippet;
 }

@@ -29,7 +29,61 @@ nlohmann::json part(const NarrowText& text, GroupSpan span, bool cp932) {
     return out;
 }
 
+// Status, the reason of an invalid or stopped expression, the cost: what every mode's object has.
+void describeOutcome(nlohmann::json& out, const MatchOutcome& outcome) {
+    out["status"] = statusName(outcome.status);
+    if (outcome.status == MatchStatus::invalid || outcome.status == MatchStatus::stopped) {
+        out["code"] = static_cast<int>(outcome.error);
+        if (outcome.errorPosition != RegexError::noPosition) out["position"] = outcome.errorPosition;
+        out["reason"] = outcome.reason.empty() ? std::string(describe(outcome.error)) : outcome.reason;
+    }
+}
+
+void addCost(nlohmann::json& out, const MatchOutcome& outcome) {
+    if (outcome.status == MatchStatus::invalid) return;
+    out["steps"] = outcome.cost.steps;
+    out["ms"] = outcome.cost.milliseconds;
+}
+
+nlohmann::json groupsOf(const GroupList& texts, const std::vector<std::optional<GroupSpan>>& spans, bool cp932) {
+    nlohmann::json groups = nlohmann::json::array();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        groups.push_back(spans[i] ? part(texts[i], *spans[i], cp932) : nlohmann::json(nullptr));
+    }
+    return groups;
+}
+
 }  // namespace
+
+std::string jsonSearch(const SearchOutcome& outcome, bool cp932) {
+    const InEnglish english;
+    nlohmann::json out;
+    out["mode"] = "search";
+    describeOutcome(out, outcome.summary);
+    out["explanation"] = explainSearch(outcome);
+    out["count"] = outcome.count;
+    out["truncated"] = outcome.matches.size() < outcome.count;
+    nlohmann::json matches = nlohmann::json::array();
+    for (const ListedMatch& match : outcome.matches) {
+        matches.push_back({{"groups", groupsOf(match.groups, match.spans, cp932)}});
+    }
+    out["matches"] = std::move(matches);
+    addCost(out, outcome.summary);
+    return out.dump() + "\n";
+}
+
+std::string jsonReplace(const ReplaceOutcome& outcome, bool cp932) {
+    const InEnglish english;
+    nlohmann::json out;
+    out["mode"] = "replace";
+    describeOutcome(out, outcome.summary);
+    out["explanation"] = explainReplace(outcome);
+    out["count"] = outcome.count;
+    if (cp932) out["hex"] = toHex(outcome.text);
+    else out["text"] = codePage932ToUtf8(outcome.text);
+    addCost(out, outcome.summary);
+    return out.dump() + "\n";
+}
 
 std::string jsonResult(const ComposedResult* composed, bool cp932) {
     const InEnglish english;  // scripts read it: the same in every language
@@ -39,23 +93,10 @@ std::string jsonResult(const ComposedResult* composed, bool cp932) {
         return out.dump() + "\n";
     }
     const MatchOutcome& outcome = composed->outcome;
-    out["status"] = statusName(outcome.status);
-    if (outcome.status == MatchStatus::invalid || outcome.status == MatchStatus::stopped) {
-        out["code"] = static_cast<int>(outcome.error);
-        if (outcome.errorPosition != RegexError::noPosition) out["position"] = outcome.errorPosition;
-        out["reason"] = outcome.reason.empty() ? std::string(describe(outcome.error)) : outcome.reason;
-    }
+    describeOutcome(out, outcome);
     out["explanation"] = explainOutcome(outcome);
-    if (outcome.status != MatchStatus::invalid) {
-        out["steps"] = outcome.cost.steps;
-        out["ms"] = outcome.cost.milliseconds;
-    }
-    nlohmann::json groups = nlohmann::json::array();
-    for (std::size_t i = 0; i < outcome.groups.size(); ++i) {
-        const auto& span = outcome.spans[i];
-        groups.push_back(span ? part(outcome.groups[i], *span, cp932) : nlohmann::json(nullptr));
-    }
-    out["groups"] = std::move(groups);
+    addCost(out, outcome);
+    out["groups"] = groupsOf(outcome.groups, outcome.spans, cp932);
     if (outcome.partial) out["partial"] = part(outcome.partial->text, outcome.partial->span, cp932);
     return out.dump() + "\n";
 }

@@ -14,6 +14,7 @@
 #include "growth_output.h"
 #include "json_result.h"
 #include "compose/result_compose.h"
+#include "compose/search_service.h"
 #include "text/text_conversion.h"
 #include "language/translation.h"
 #include "user_language.h"
@@ -69,6 +70,63 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
     }
 }
 
+// The exit status of a search or replace: 0 with a match, 1 without one.
+int exitStatusOf(const tarnwick::MatchOutcome& summary) {
+    switch (summary.status) {
+        case tarnwick::MatchStatus::matched: return static_cast<int>(groupsListed);
+        case tarnwick::MatchStatus::noMatch: return static_cast<int>(emptyResult);
+        case tarnwick::MatchStatus::invalid:
+        case tarnwick::MatchStatus::stopped: return static_cast<int>(invalidExpression);
+    }
+    return static_cast<int>(emptyResult);
+}
+
+struct Output {
+    bool cp932;
+    bool json;
+    bool cpp;
+    bool explain;
+};
+
+// --search: every match listed, as the window's Search mode lists them.
+int searchText(const std::string& expression, const tarnwick::JoinedText& joined, const Output& output) {
+    if (output.json || output.cpp) std::cout.setstate(std::ios::badbit);  // the report line is in the object instead
+    const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(expression, joined);
+    std::cout.clear();
+    if (output.json) {
+        tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932));
+    } else if (output.cpp) {
+        tarnwick::tools::writeOutput(tarnwick::tools::cppSearchSnippet(
+            tarnwick::toWideString(expression), tarnwick::toWideString(joined.text), outcome));
+    } else {
+        const tarnwick::NarrowText result = tarnwick::formatMatches(outcome);
+        tarnwick::tools::writeOutput(output.cp932 ? result : tarnwick::codePage932ToUtf8(result));
+    }
+    if (output.explain) std::cerr << "tarnwick-check: " << tarnwick::explainSearch(outcome) << '\n';
+    return exitStatusOf(outcome.summary);
+}
+
+// --replace FORMAT: the joined text with the matches replaced.
+int replaceText(const std::string& expression, const std::string& format, bool firstOnly,
+                const tarnwick::JoinedText& joined, const Output& output) {
+    if (output.json || output.cpp) std::cout.setstate(std::ios::badbit);
+    const tarnwick::ReplaceOutcome outcome = tarnwick::replaceJoined(
+        expression, format, joined, firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
+    std::cout.clear();
+    if (output.json) {
+        tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932));
+    } else if (output.cpp) {
+        tarnwick::tools::writeOutput(tarnwick::tools::cppReplaceSnippet(tarnwick::toWideString(expression),
+                                                                        tarnwick::toWideString(format),
+                                                                        tarnwick::toWideString(joined.text), firstOnly,
+                                                                        outcome));
+    } else {
+        tarnwick::tools::writeOutput(output.cp932 ? outcome.text : tarnwick::codePage932ToUtf8(outcome.text));
+    }
+    if (output.explain) std::cerr << "tarnwick-check: " << tarnwick::explainReplace(outcome) << '\n';
+    return exitStatusOf(outcome.summary);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +146,9 @@ int main(int argc, char** argv) {
     bool cpp = false;
     bool fromCpp = false;
     bool analyse = false;
+    bool search = false;
+    std::string format;
+    bool firstOnly = false;
     auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
                    tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
@@ -111,6 +172,19 @@ int main(int argc, char** argv) {
                     "match and for a search: linear, polynomial or exponential, with an attack text (prefix, pump "
                     "repeated n times, suffix), where in the expression it lies and the steps measured at each size"))
         ->excludes(cppFlag);
+    auto* searchFlag = app.add_flag(
+        "--search", search,
+        tr("List every match in the text from left to right, as a program's std::regex_iterator loop finds them, "
+           "each with its groups (exit status 0 with a match, 1 without)"));
+    auto* replaceOption = app.add_option(
+        "--replace", format,
+        tr("Write the text with every match replaced by FORMAT, as std::regex_replace does: $& the match, $1 to "
+           "$99 a group, $` and $' the text before and after it, $$ a dollar sign"));
+    replaceOption->type_name("FORMAT");
+    app.add_flag("--first-only", firstOnly, tr("With --replace, replace the first match only"))->needs(replaceOption);
+    searchFlag->excludes(replaceOption);
+    searchFlag->excludes(app.get_option("--analyse"));
+    replaceOption->excludes(app.get_option("--analyse"));
     app.add_option("FILE", path, tr("The text; standard input when absent"));
     app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
     app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
@@ -157,6 +231,12 @@ int main(int argc, char** argv) {
         // Each line break counts as the user wrote it; without --raw a lone LF is one the window would make CR LF.
         auto joined = std::make_shared<const tarnwick::JoinedText>(raw ? tarnwick::joinLineBreaks(text)
                                                                         : tarnwick::joinUserLines(text));
+        const Output output{cp932, json, cpp, explain};
+        if (search) return searchText(expression, *joined, output);
+        if (replaceOption->count() > 0) {
+            if (!cp932) format = tarnwick::utf8ToCodePage932(format);
+            return replaceText(expression, format, firstOnly, *joined, output);
+        }
         const std::shared_ptr<const tarnwick::JoinedText> matched = joined;  // for --cpp, without a copy of the text
         if (json || cpp) std::cout.setstate(std::ios::badbit);  // the report line is in the object or the snippet instead
         auto composed = tarnwick::composeJoined(expression, std::move(joined),

@@ -46,6 +46,40 @@ expect fromFile 0 "$(hex 'group[0] [x]\r\n')" "$check" 'x' "${TMPDIR:-/tmp}/tarn
 rm -f "${TMPDIR:-/tmp}/tarnwick-check-input.$$"
 expect version 0 "$(hex "ver${TARNWICK_VERSION:?the project version}\\n")" "$check" --version
 [ -n "${TARNWICK_WINDOW:-}" ] && expect windowVersion 0 "$(hex "tarnwick ver${TARNWICK_VERSION}\\n")" "$TARNWICK_WINDOW" --version
+# --search lists every match as a std::regex_iterator loop finds them; --replace writes the replaced text.
+expect search 0 "$(hex 'match[1] characters 5-6\r\ngroup[0] [03]\r\nmatch[2] characters 8-11\r\ngroup[0] [1234]\r\n')" \
+    "$check" --search '\d+' <<< 'tel 03-1234'
+expect searchEmptyMatches 0 "$(hex 'match[1] empty, before character 1\r\ngroup[0] []\r\nmatch[2] character 1\r\ngroup[0] [b]\r\nmatch[3] empty, before character 2\r\ngroup[0] []\r\n')" \
+    "$check" --search '|b' < <(printf 'b')
+expect searchNone 1 "" "$check" --search 'z' <<< 'abc'
+expect searchInvalid 2 "$(hex '5:regular expression error\n')" "$check" --search '(' <<< 'abc'
+expect searchJapanese 0 "$(hex 'match[1] character 1\r\ngroup[0] [\xef\xbc\x93]\r\nmatch[2] characters 3-4\r\ngroup[0] [10]\r\n')" \
+    "$check" --search '\d+' < <(printf '３月10日')
+expect replace 0 "$(hex '1a2b')" "$check" --replace '$2$1' '(\w)(\d)' < <(printf 'a1b2')
+expect replaceFirstOnly 0 "$(hex 'xaa')" "$check" --replace x --first-only a < <(printf 'aaa')
+expect replaceJoined 0 "$(hex '[ab][cd]')" "$check" --replace '[$&]' '\w\w' < <(printf 'ab\r\ncd')
+expect replaceCp932 0 "$(hex '\x82\xa0-')" "$check" --cp932 --replace "$(printf '\x82\xa0')-" "$(printf '\x82\xa0')" < <(printf '\x82\xa0')
+expect replaceNone 1 "$(hex 'abc')" "$check" --replace x z < <(printf 'abc')
+expect firstOnlyNeedsReplace 3 "" "$check" --first-only a <<< 'a'
+expect searchOrReplace 3 "" "$check" --search --replace x a <<< 'a'
+json_is() {
+    local name=$1 want=$2
+    shift 2
+    local got
+    got=$("$@" 2>/dev/null | /usr/bin/python3 -c 'import json, sys
+d = json.load(sys.stdin)
+d.pop("ms", None); d.pop("steps", None); d.pop("explanation", None)
+print(json.dumps(d, sort_keys=True, ensure_ascii=False))')
+    if [ "$got" = "$want" ]; then echo "ok   $name"; else echo "FAIL $name: $got"; failures=$((failures + 1)); fi
+}
+json_is searchJson '{"count": 2, "matches": [{"groups": [{"end": 2, "start": 1, "text": "1"}, null]}, {"groups": [{"end": 4, "start": 3, "text": "x"}, {"end": 4, "start": 3, "text": "x"}]}], "mode": "search", "status": "matched", "truncated": false}' \
+    "$check" --search --json '\d|(x)' < <(printf 'a1bx')
+json_is searchJsonInvalid '{"code": 5, "count": 0, "matches": [], "mode": "search", "position": 1, "reason": "unmatched parenthesis", "status": "invalid", "truncated": false}' \
+    "$check" --search --json '(' < <(printf 'a')
+json_is replaceJson '{"count": 1, "mode": "replace", "status": "matched", "text": "京都都"}' \
+    "$check" --replace '京' --json --first-only '.(?=都)' < <(printf '東都都')
+json_is replaceJsonHex '{"count": 1, "hex": "815b", "mode": "replace", "status": "matched"}' \
+    "$check" --replace "$(printf '\x81\x5b')" --json --cp932 '-' < <(printf '-')
 expect unreadableFile 3 "" "$check" 'x' /nonexistent/file
 expect noExpression 3 "" "$check"
 expect unknownOption 3 "" "$check" --bogus x
@@ -192,8 +226,9 @@ fi
 snippet_dir=$(mktemp -d)
 cpp_agrees() {
     local name=$1 expression=$2 text=$3 want got status want_status
-    want=$("$check" "$expression" <<< "$text" | tr -d '\r'; echo "status ${PIPESTATUS[0]}")
-    "$check" --cpp "$expression" <<< "$text" > "$snippet_dir/$name.cpp"
+    shift 3  # the mode's options, if any
+    want=$("$check" "$@" "$expression" <<< "$text" | tr -d '\r'; echo "status ${PIPESTATUS[0]}")
+    "$check" --cpp "$@" "$expression" <<< "$text" > "$snippet_dir/$name.cpp"
     if ! "${TARNWICK_CXX:-c++}" -std=c++17 -Wall -Werror -o "$snippet_dir/$name" "$snippet_dir/$name.cpp" 2> "$snippet_dir/$name.log"; then
         echo "FAIL $name: the snippet does not compile: $(head -3 "$snippet_dir/$name.log")"
         failures=$((failures + 1))
@@ -208,6 +243,11 @@ cpp_agrees cppAnchors '^a.c$' 'abc'
 cpp_agrees cppNoMatch '\d+' 'abc'
 cpp_agrees cppJapanese '東(.)(.*)' '東京都千代田区'
 cpp_agrees cppEscapes '[?][?]=\t*"' '??="'
+cpp_agrees cppSearch '(\d+)(x)?' 'a1b22x' --search
+cpp_agrees cppSearchEmpty '(?=b)|b' 'bb' --search
+cpp_agrees cppSearchNone 'z' 'abc' --search
+cpp_agrees cppReplace '(\w)(\d)' 'a1b2' --replace '[$2$1$&]'
+cpp_agrees cppReplaceFirst 'b' 'abcb' --first-only --replace "\$\$\$\`"
 rm -rf "$snippet_dir"
 
 "$check" --help | grep -q 'EXPRESSION' || { echo "FAIL help"; failures=$((failures + 1)); }
