@@ -113,16 +113,15 @@ NarrowText formatMatches(const SearchOutcome& outcome, std::vector<std::vector<G
         const ListedMatch& match = outcome.matches[n];
         const GroupSpan at = *match.spans.front();
         const std::string number = std::to_string(n + 1);
-        std::string heading;
+        // Part of the Result's own format, as "group[i]" is: never translated.
+        std::string heading = "match[" + number + "] ";
         if (at.start == at.end) {
-            heading = trFormat("match[{1}] empty, before character {2}", {number, std::to_string(at.start + 1)});
+            heading += "empty, before character " + std::to_string(at.start + 1);
         } else if (at.end - at.start == 1) {
-            heading = trFormat("match[{1}] character {2}", {number, std::to_string(at.start + 1)});
+            heading += "character " + std::to_string(at.start + 1);
         } else {
-            heading = trFormat("match[{1}] characters {2}–{3}",
-                               {number, std::to_string(at.start + 1), std::to_string(at.end)});
+            heading += "characters " + std::to_string(at.start + 1) + "-" + std::to_string(at.end);
         }
-        heading = utf8ToCodePage932(heading);
         out += heading;
         out += "\r\n";
         lineStart += codepage::characterCount932(heading) + 2;
