@@ -3,6 +3,7 @@
 #include "growth/growth_report.h"
 #include "text/line_ends.h"
 #include "compose/result_compose.h"
+#include "compose/search_service.h"
 #include "text/text_conversion.h"
 
 namespace tarnwick::app {
@@ -29,6 +30,38 @@ void explain(Evaluation& evaluation) {
     evaluation.statusWithCost = explainWithCost(evaluation.outcome);
 }
 
+// The Result's code page 932 text as its box shows it.
+void setResult(Evaluation& evaluation, const NarrowText& result, BoxLines lines) {
+    evaluation.result = codePage932ToUtf8(result);
+    if (lines == BoxLines::lineFeeds) evaluation.result = fromCrLf(*evaluation.result);
+    evaluation.shown =
+        showResult(*evaluation.result, lines == BoxLines::lineFeeds ? shownLineCharacters : editControlLineCharacters);
+}
+
+// Every listed match's groups, match after match, with their Result lines.
+BoxMarks searchMarks(const SearchOutcome& outcome, const std::vector<std::vector<GroupSpan>>& groupLines,
+                     BoxLines lines) {
+    BoxMarks marks;
+    if (outcome.summary.status == MatchStatus::invalid && outcome.summary.errorPosition != RegexError::noPosition) {
+        marks.fault = outcome.summary.errorPosition;
+    }
+    // A GTK Result box shows each CR LF as one line feed: every line before
+    // a group's (its match's heading included) moves it one character back.
+    const std::size_t shrink = lines == BoxLines::lineFeeds ? 1 : 0;
+    std::size_t linesBefore = 0;
+    for (std::size_t n = 0; n < outcome.matches.size(); ++n) {
+        ++linesBefore;  // the match's heading
+        for (std::size_t group = 0; group < groupLines[n].size(); ++group) {
+            marks.groups.push_back(outcome.matches[n].spans[group]);
+            marks.groupNumbers.push_back(group);
+            const GroupSpan line = groupLines[n][group];
+            marks.resultLines.push_back({line.start - linesBefore * shrink, line.end - linesBefore * shrink});
+            ++linesBefore;
+        }
+    }
+    return marks;
+}
+
 }  // namespace
 
 std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLines lines) {
@@ -44,14 +77,46 @@ Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const J
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
         return evaluation;
     }
-    evaluation.result = codePage932ToUtf8(composed->text);
-    if (lines == BoxLines::lineFeeds) evaluation.result = fromCrLf(*evaluation.result);
-    evaluation.shown =
-        showResult(*evaluation.result, lines == BoxLines::lineFeeds ? shownLineCharacters : editControlLineCharacters);
+    setResult(evaluation, composed->text, lines);
     evaluation.marks = marksOf(*composed, lines);
     for (GroupSpan& line : evaluation.marks.resultLines) line = shownSpan(evaluation.shown, line);
     evaluation.outcome = std::move(composed->outcome);
     explain(evaluation);
+    return evaluation;
+}
+
+Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
+                          const std::atomic<bool>* cancel, BoxLines lines) {
+    Evaluation evaluation;
+    if (expression.empty() && text->wasEmpty) {
+        evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
+        return evaluation;
+    }
+    SearchOutcome outcome = searchJoined(utf8ToCodePage932(expression), *text, cancel);
+    std::vector<std::vector<GroupSpan>> groupLines;
+    setResult(evaluation, formatMatches(outcome, &groupLines), lines);
+    evaluation.marks = searchMarks(outcome, groupLines, lines);
+    for (GroupSpan& line : evaluation.marks.resultLines) line = shownSpan(evaluation.shown, line);
+    evaluation.status = evaluation.statusWithCost = explainSearch(outcome);
+    evaluation.outcome = std::move(outcome.summary);
+    return evaluation;
+}
+
+Evaluation evaluateReplace(const std::string& expression, const std::string& format,
+                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel, BoxLines lines) {
+    Evaluation evaluation;
+    if (expression.empty() && text->wasEmpty) {
+        evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
+        return evaluation;
+    }
+    ReplaceOutcome outcome =
+        replaceJoined(utf8ToCodePage932(expression), utf8ToCodePage932(format), *text, ReplaceScope::every, cancel);
+    setResult(evaluation, outcome.text, lines);
+    if (outcome.summary.status == MatchStatus::invalid && outcome.summary.errorPosition != RegexError::noPosition) {
+        evaluation.marks.fault = outcome.summary.errorPosition;
+    }
+    evaluation.status = evaluation.statusWithCost = explainReplace(outcome);
+    evaluation.outcome = std::move(outcome.summary);
     return evaluation;
 }
 
@@ -66,11 +131,11 @@ void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part) {
     explain(evaluation);
 }
 
-bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth) {
-    const GrowthVerdict* verdict = warnedVerdict(growth);
+bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth, bool searchFirst) {
+    const GrowthVerdict* verdict = warnedVerdict(growth, searchFirst);
     if (verdict == nullptr) return false;
     std::string warning = " — ";
-    warning.append(growthWarning(growth));
+    warning.append(growthWarning(growth, searchFirst));
     evaluation.status += warning;
     evaluation.statusWithCost += warning;
     evaluation.marks.growth = GroupSpan{verdict->atStart, verdict->atEnd};

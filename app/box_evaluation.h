@@ -42,6 +42,16 @@ std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLine
 Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const JoinedText> text, NoMatchHint hint,
                           const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
 
+// Every match in the joined Text box: the Result lists them, the marks show
+// each match's groups in Text and each group line in Result.
+Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
+                          const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
+
+// The joined Text box with every match replaced by `format` (UTF-8): the Result is the replaced text.
+Evaluation evaluateReplace(const std::string& expression, const std::string& format,
+                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel = nullptr,
+                           BoxLines lines = BoxLines::lineFeeds);
+
 // The same on the boxes' texts, the hint searched at once.
 Evaluation evaluate(const std::string& expression, const std::string& text);
 
@@ -51,7 +61,8 @@ void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part);
 // An evaluation with the growth warning added to its status line, the
 // responsible repetitions marked and the attack text kept; unchanged where
 // the growth is linear. Gives whether it added one.
-bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth);
+// With `searchFirst` (a search is what runs) the search's growth comes first.
+bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth, bool searchFirst = false);
 
 // Shows an evaluation: Result and marks when it has a result, and the status line.
 void showEvaluation(WindowBoxes& boxes, const Evaluation& evaluation);

@@ -26,13 +26,15 @@ void BoxesPresenter::changed(bool& flag) {
 // replays its edits one by one, a paste may erase and insert.
 void BoxesPresenter::submit() {
     submissionScheduled_ = false;
-    if (!expressionChanged_ && !textChanged_) return;
+    if (!expressionChanged_ && !textChanged_ && !modeChanged_) return;
     std::optional<std::string> expression;
     std::optional<std::string> text;
+    std::optional<ModeSettings> mode;
     if (expressionChanged_) expression = loop_.expressionText();
     if (textChanged_) text = loop_.textText();
-    expressionChanged_ = textChanged_ = false;
-    evaluator_->change(std::move(expression), std::move(text));
+    if (modeChanged_) mode = loop_.modeSettings();
+    expressionChanged_ = textChanged_ = modeChanged_ = false;
+    evaluator_->change(std::move(expression), std::move(text), std::move(mode));
     // Measured from this state's evaluation, not from the first of a burst of keys.
     loop_.startTimer(evaluatingDelayMilliseconds);
 }

@@ -28,6 +28,8 @@ public:
     // The toolkit: a box's text changed.
     void expressionChanged() { changed(expressionChanged_); }
     void textChanged() { changed(textChanged_); }
+    // The mode, or the Format box in Replace.
+    void modeChanged() { changed(modeChanged_); }
 
     // The loop's calls (window_loop.h).
     void submit();
@@ -45,6 +47,7 @@ private:
     WindowBoxes& boxes_;
     bool expressionChanged_ = false;  // since the last submission
     bool textChanged_ = false;
+    bool modeChanged_ = false;
     bool submissionScheduled_ = false;
     bool busyShown_ = false;
     std::unique_ptr<Evaluator> evaluator_;  // last: its worker wakes the loop

@@ -67,10 +67,12 @@ Evaluator::~Evaluator() {
     worker_.join();
 }
 
-void Evaluator::change(std::optional<std::string> expression, std::optional<std::string> text) {
+void Evaluator::change(std::optional<std::string> expression, std::optional<std::string> text,
+                       std::optional<ModeSettings> mode) {
     {
         const std::lock_guard lock(mutex_);
         if (expression) expression_ = std::move(*expression);
+        if (mode) mode_ = std::move(*mode);
         if (text) newText_ = std::move(*text);
         ++state_;
         cancel_ = true;     // the evaluation under way is for an older state
@@ -120,6 +122,7 @@ void Evaluator::work() {
     for (;;) {
         std::string expression;
         std::optional<std::string> text;
+        ModeSettings mode;
         std::uint64_t state = 0;
         {
             std::unique_lock lock(mutex_);
@@ -127,6 +130,7 @@ void Evaluator::work() {
             if (quitting_) return;
             state = state_;
             expression = expression_;
+            mode = mode_;
             text = std::exchange(newText_, std::nullopt);
             cancel_ = false;  // under the lock: a change after this cancels this state
         }
@@ -139,9 +143,13 @@ void Evaluator::work() {
                 joined = joinedTextBox(*unjoined, lines_);
                 unjoined.reset();
             }
-            Evaluation evaluation = evaluate_(expression, joined, &cancel_, lines_);
-            // Both boxes empty: there was no match to fail, so no hint either.
-            const bool noMatch = evaluation.result && evaluation.outcome.status == MatchStatus::noMatch;
+            Evaluation evaluation = mode.mode == Mode::search    ? evaluateSearch(expression, joined, &cancel_, lines_)
+                                    : mode.mode == Mode::replace ? evaluateReplace(expression, mode.format, joined,
+                                                                                   &cancel_, lines_)
+                                                                 : evaluate_(expression, joined, &cancel_, lines_);
+            // Both boxes empty: there was no match to fail, so no hint either; a search has none.
+            const bool noMatch = mode.mode == Mode::match && evaluation.result &&
+                                 evaluation.outcome.status == MatchStatus::noMatch;
             bool current = publish(state, EvaluatorOutcome::Step::result, evaluation);
             if (current && noMatch) {
                 addHint(evaluation, composeHint(utf8ToCodePage932(expression), *joined, &cancel_));
@@ -150,7 +158,7 @@ void Evaluator::work() {
             // The expression alone decides its growth; an invalid one has none.
             const bool valid = evaluation.result && evaluation.outcome.status != MatchStatus::invalid;
             if (current && valid && !expression.empty() && settled(state) &&
-                addGrowth(evaluation, growthOf(expression, &cancel_))) {
+                addGrowth(evaluation, growthOf(expression, &cancel_), mode.mode != Mode::match)) {
                 publish(state, EvaluatorOutcome::Step::growth, evaluation);
             }
         } catch (const MatchCancelled&) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "box_evaluation.h"
+#include "evaluation_mode.h"
 
 namespace tarnwick::app {
 
@@ -58,9 +59,10 @@ public:
     Evaluator(const Evaluator&) = delete;
     Evaluator& operator=(const Evaluator&) = delete;
 
-    // The boxes' new texts, UTF-8 (the Text box's line breaks LF or CR LF);
-    // no value for a box that did not change. One call is one new state.
-    void change(std::optional<std::string> expression, std::optional<std::string> text);
+    // The boxes' new texts, UTF-8 (the Text box's line breaks LF or CR LF),
+    // and the mode; no value for what did not change. One call is one new state.
+    void change(std::optional<std::string> expression, std::optional<std::string> text,
+                std::optional<ModeSettings> mode = std::nullopt);
     void setExpression(std::string expression) { change(std::move(expression), std::nullopt); }
     void setText(std::string text) { change(std::nullopt, std::move(text)); }
 
@@ -90,6 +92,7 @@ private:
     std::condition_variable wake_;     // the worker: a new state, or the end
     std::condition_variable arrived_;  // waitAndTake: an outcome, or the worker idle
     std::string expression_;
+    ModeSettings mode_;
     std::optional<std::string> newText_;  // the Text box's text when it changed since the worker last took it
     std::uint64_t state_ = 0;             // the newest state
     std::uint64_t resultOut_ = 0;         // the newest state whose Result is out

@@ -15,10 +15,12 @@ namespace tarnwick::app {
 // What an evaluation marks in the boxes, in characters of each box's text.
 struct BoxMarks {
     std::vector<std::optional<GroupSpan>> groups;  // in Text, group 0 first; no value: took no part
+    // A search's groups, match after match: each entry's group number (empty: the entry's index).
+    std::vector<std::size_t> groupNumbers;
     std::optional<GroupSpan> matchedPart;          // no match: the first part of Text the expression matches
     std::optional<std::size_t> fault;              // an invalid expression: its character where it fails
     std::optional<GroupSpan> growth;               // in Expression: the repetitions whose cost explodes
-    std::vector<GroupSpan> resultLines;            // in Result as shown, each group's line (line break excluded)
+    std::vector<GroupSpan> resultLines;            // in Result as shown, each entry of `groups`' line (line break excluded)
 };
 
 class WindowBoxes {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "evaluation_mode.h"
+
 namespace tarnwick::app {
 
 class WindowLoop {
@@ -29,6 +31,9 @@ public:
     // The boxes' texts in UTF-8, read when a submission needs them.
     virtual std::string expressionText() = 0;
     virtual std::string textText() = 0;
+    // The mode and the Format box, read when a submission needs them; a
+    // window that offers only the whole-text match need not override it.
+    virtual ModeSettings modeSettings() { return {}; }
 };
 
 }  // namespace tarnwick::app

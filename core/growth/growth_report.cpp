@@ -47,14 +47,15 @@ std::string describeAttack(const GrowthVerdict& v) {
     return times;
 }
 
-const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis) {
+const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis, bool searchFirst) {
+    if (searchFirst && analysis.search.superLinear()) return &analysis.search;
     if (analysis.whole.superLinear()) return &analysis.whole;
     if (analysis.search.superLinear()) return &analysis.search;
     return nullptr;
 }
 
-std::string growthWarning(const GrowthAnalysis& analysis) {
-    const GrowthVerdict* v = warnedVerdict(analysis);
+std::string growthWarning(const GrowthAnalysis& analysis, bool searchFirst) {
+    const GrowthVerdict* v = warnedVerdict(analysis, searchFirst);
     if (v == nullptr) return {};
     const std::string attack = describeAttack(*v);
     const std::string steps = aboutSteps(v->attackSteps);

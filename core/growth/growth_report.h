@@ -13,9 +13,10 @@ std::string describeAttack(const GrowthVerdict& verdict);
 // The warning a status line adds: the whole-text growth where it is
 // super-linear, else the search's ("⚠ quadratic when searched: …"); empty
 // when both are linear. "⚠ exponential: 21 × «a» then «!» takes about 94 M steps".
-std::string growthWarning(const GrowthAnalysis& analysis);
+// With `searchFirst` (a search is what runs), the search's growth comes first.
+std::string growthWarning(const GrowthAnalysis& analysis, bool searchFirst = false);
 
 // Which verdict the warning speaks of, if any.
-const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis);
+const GrowthVerdict* warnedVerdict(const GrowthAnalysis& analysis, bool searchFirst = false);
 
 }  // namespace tarnwick

@@ -224,3 +224,41 @@ TEST(VersionText, FirstLineIsVersionThenDateAndEveryLineEndsInCrLf) {
 
 }  // namespace
 }  // namespace tarnwick::app
+
+namespace tarnwick::app {
+namespace {
+
+// `count` characters of UTF-8 text from character `start` on.
+std::string characters(const std::string& utf8, std::size_t start, std::size_t count) {
+    auto byteOf = [&](std::size_t character) {
+        std::size_t at = 0;
+        for (std::size_t seen = 0; at < utf8.size(); ++at) {
+            if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && seen++ == character) break;
+        }
+        return at;
+    };
+    const std::size_t from = byteOf(start);
+    return utf8.substr(from, byteOf(start + count) - from);
+}
+
+// Each group of each match is marked in Text with its group's number, and its
+// Result line is where the box shows "group[i] …", in both kinds of box.
+TEST(EvaluateSearch, MarksEveryMatchsGroupsAndTheirResultLines) {
+    for (BoxLines lines : {BoxLines::lineFeeds, BoxLines::crLf}) {
+        const Evaluation evaluation = evaluateSearch("(東)|x", joinedTextBox("東x\n東", lines), nullptr, lines);
+        EXPECT_EQ(evaluation.status.rfind("3 matches · 1 capture group · ", 0), 0u) << evaluation.status;
+        const std::vector<std::optional<GroupSpan>> groups{GroupSpan{0, 1}, GroupSpan{0, 1}, GroupSpan{1, 2},
+                                                           std::nullopt,    GroupSpan{3, 4}, GroupSpan{3, 4}};
+        EXPECT_EQ(evaluation.marks.groups, groups);
+        EXPECT_EQ(evaluation.marks.groupNumbers, (std::vector<std::size_t>{0, 1, 0, 1, 0, 1}));
+        ASSERT_EQ(evaluation.marks.resultLines.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const GroupSpan line = evaluation.marks.resultLines[i];
+            EXPECT_EQ(characters(evaluation.shown.text, line.start, 10), "group[" + std::to_string(i % 2) + "] [");
+        }
+    }
+    EXPECT_EQ(evaluateReplace("(\\d)", "[$1]", joinedTextBox("a1\n2")).result, "a[1][2]");
+}
+
+}  // namespace
+}  // namespace tarnwick::app

@@ -157,3 +157,27 @@ TEST(Evaluator, ARunawayOfEmptyAlternativesIsCancelled) {
 
 }  // namespace
 }  // namespace tarnwick::app
+
+namespace tarnwick::app {
+namespace {
+
+TEST(Evaluator, EachModeGivesItsOwnResultAndASearchWarnsOfItsOwnGrowth) {
+    Evaluator evaluator([] {});
+    evaluator.change("(a)|b", "ab");
+    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "");
+    evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::search, ""});
+    auto outcomes = evaluator.waitAndTake(true);
+    ASSERT_EQ(outcomes.size(), 1u) << "no hint in a search";
+    EXPECT_EQ(outcomes[0].evaluation.result,
+              "match[1] character 1\ngroup[0] [a]\ngroup[1] [a]\nmatch[2] character 2\ngroup[0] [b]\ngroup[1] []\n");
+    evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::replace, "<$&$1>"});
+    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "<aa><b>");
+    // Linear when the whole text is matched, quadratic when searched: the search's warning.
+    evaluator.change("\\d+-\\d+", "1-2", ModeSettings{Mode::search, ""});
+    outcomes = evaluator.waitAndTake(true);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_NE(outcomes[1].evaluation.status.find("when searched"), std::string::npos) << outcomes[1].evaluation.status;
+}
+
+}  // namespace
+}  // namespace tarnwick::app
