@@ -49,6 +49,15 @@ void MainWindow::recordEdits() {
 }
 
 bool MainWindow::onWindowKey(GdkEventKey* event) {
+    // Alt+1, Alt+2, Alt+3: Match, Search, Replace, wherever the focus is.
+    if ((event->state & GDK_MOD1_MASK) != 0 && (event->state & GDK_CONTROL_MASK) == 0) {
+        switch (event->keyval) {
+            case GDK_KEY_1: setMode(app::Mode::match); return true;
+            case GDK_KEY_2: setMode(app::Mode::search); return true;
+            case GDK_KEY_3: setMode(app::Mode::replace); return true;
+            default: break;
+        }
+    }
     if (event->keyval != GDK_KEY_Escape) return false;
     close();
     return true;

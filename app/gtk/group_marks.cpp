@@ -33,11 +33,12 @@ void GroupMarks::apply(const Glib::RefPtr<Gtk::TextTag>& tag, GroupSpan span) {
                        buffer_->get_iter_at_offset(static_cast<int>(span.end)));
 }
 
-void GroupMarks::mark(const std::vector<std::optional<GroupSpan>>& groups,
+void GroupMarks::mark(const std::vector<std::optional<GroupSpan>>& groups, const std::vector<std::size_t>& numbers,
                       const std::optional<GroupSpan>& matchedPart) {
-    const std::size_t count = std::min(groups.size(), markedGroups);
+    // A search's groups come with their numbers; beyond markedGroups numbers only the first are marked.
+    const std::size_t count = numbers.empty() ? std::min(groups.size(), markedGroups) : groups.size();
     const std::vector<std::optional<GroupSpan>> marked(groups.begin(), groups.begin() + static_cast<long>(count));
-    if (known_ && marked == groups_ && matchedPart == matchedPart_) return;
+    if (known_ && marked == groups_ && numbers == numbers_ && matchedPart == matchedPart_) return;
     // A colour change only redraws what is shown, so a group's tag may be
     // removed from the whole text; an underline changes the lines' height, and
     // GTK lays out again whatever range it is removed from, so it is removed
@@ -52,11 +53,13 @@ void GroupMarks::mark(const std::vector<std::optional<GroupSpan>>& groups,
             buffer_->remove_tag(partTag_, buffer_->begin(), buffer_->end());
         }
     }
-    for (std::size_t group = 0; group < count; ++group) {
-        if (marked[group]) apply(groupTag(group), *marked[group]);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::size_t number = numbers.empty() ? entry : numbers[entry];
+        if (marked[entry] && number < markedGroups) apply(groupTag(number), *marked[entry]);
     }
     if (matchedPart) apply(partTag_, *matchedPart);
     groups_ = marked;
+    numbers_ = numbers;
     matchedPart_ = matchedPart;
     known_ = true;
 }

@@ -18,8 +18,10 @@ class GroupMarks {
 public:
     explicit GroupMarks(Glib::RefPtr<Gtk::TextBuffer> buffer);
 
-    // Marks each group's span (in characters of the buffer) and the matched part.
-    void mark(const std::vector<std::optional<GroupSpan>>& groups, const std::optional<GroupSpan>& matchedPart);
+    // Marks each group's span (in characters of the buffer) in the colour of
+    // its number (`numbers`, or its index where that is empty), and the matched part.
+    void mark(const std::vector<std::optional<GroupSpan>>& groups, const std::vector<std::size_t>& numbers,
+              const std::optional<GroupSpan>& matchedPart);
 
     // The colours for the theme's background.
     void recolour(bool dark);
@@ -40,6 +42,7 @@ private:
     // What the buffer shows; unknown once its text changed.
     bool known_ = true;
     std::vector<std::optional<GroupSpan>> groups_;
+    std::vector<std::size_t> numbers_;
     std::optional<GroupSpan> matchedPart_;
 };
 

@@ -3,6 +3,7 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/icontheme.h>
 
+#include "language/translation.h"
 #include "version_box.h"
 
 namespace tarnwick::gtk {
@@ -13,7 +14,9 @@ constexpr const char* iconName = "io.github.tarnwick.Tarnwick";
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow()
+    : matchMode_(modeGroup_, tr("Match")), searchMode_(modeGroup_, tr("Search")), replaceMode_(modeGroup_, tr("Replace")),
+      formatLabel_(tr("Format")) {
     set_title("Tarnwick");
     // The theme's icon where the program is installed, the built-in one where it is not.
     if (Gtk::IconTheme::get_default()->has_icon(iconName)) {
@@ -51,6 +54,15 @@ void MainWindow::connectSignals() {
     textBox_.get_buffer()->signal_changed().connect([this] {
         windowMessage_ = false;
         presenter_->textChanged();
+    });
+    for (auto [button, mode] : {std::pair{&matchMode_, app::Mode::match}, std::pair{&searchMode_, app::Mode::search},
+                                std::pair{&replaceMode_, app::Mode::replace}}) {
+        button->signal_toggled().connect([this, button = button, mode = mode] {
+            if (button->get_active()) setMode(mode);
+        });
+    }
+    formatBox_.signal_changed().connect([this] {
+        if (mode_ == app::Mode::replace) presenter_->modeChanged();
     });
     arrival_ = outcomesArrived_.connect([this] { presenter_->deliver(); });
     recordEdits();
@@ -152,5 +164,18 @@ void MainWindow::disarm() {
 std::string MainWindow::expressionText() { return expressionBox_.get_text(); }
 
 std::string MainWindow::textText() { return textBox_.get_buffer()->get_text(); }
+
+app::ModeSettings MainWindow::modeSettings() { return {mode_, formatBox_.get_text()}; }
+
+void MainWindow::setMode(app::Mode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    // The buttons follow a mode chosen by its key; setting the one already active does nothing.
+    (mode == app::Mode::match ? matchMode_ : mode == app::Mode::search ? searchMode_ : replaceMode_).set_active(true);
+    formatLabel_.set_visible(mode == app::Mode::replace);
+    formatBox_.set_visible(mode == app::Mode::replace);
+    windowMessage_ = false;
+    presenter_->modeChanged();
+}
 
 }  // namespace tarnwick::gtk

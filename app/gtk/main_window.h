@@ -10,6 +10,7 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/radiobutton.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
@@ -49,6 +50,9 @@ private:
     void disarm() override;
     std::string expressionText() override;
     std::string textText() override;
+    app::ModeSettings modeSettings() override;
+    // Match, Search or Replace: the Format box shows in Replace only.
+    void setMode(app::Mode mode);
     bool onWindowKey(GdkEventKey* event);
     bool onExpressionKey(GdkEventKey* event);
     bool onTextKey(GdkEventKey* event);
@@ -78,8 +82,17 @@ private:
     Gtk::MenuBar menuBar_;
     Gtk::MenuItem versionItem_{"Version"};
     Gtk::Box boxes_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Box expressionRow_{Gtk::ORIENTATION_HORIZONTAL};  // Expression's label and the mode switch
     Gtk::Label expressionLabel_{"Expression"};
+    Gtk::Box modeSwitch_{Gtk::ORIENTATION_HORIZONTAL};
+    Gtk::RadioButton::Group modeGroup_;
+    Gtk::RadioButton matchMode_;
+    Gtk::RadioButton searchMode_;
+    Gtk::RadioButton replaceMode_;
+    app::Mode mode_ = app::Mode::match;
     Gtk::Entry expressionBox_;
+    Gtk::Label formatLabel_;
+    Gtk::Entry formatBox_;
     Gtk::Label textLabel_{"Text"};
     Gtk::ScrolledWindow textScroller_;
     Gtk::TextView textBox_;

@@ -85,8 +85,30 @@ void MainWindow::layOut() {
     statusRow_.pack_start(spinner_, Gtk::PACK_SHRINK);
     statusRow_.pack_start(statusLine_, Gtk::PACK_EXPAND_WIDGET);
 
-    boxes_.pack_start(expressionLabel_, Gtk::PACK_SHRINK);
+    // The mode switch beside Expression's label: three linked toggle buttons, Alt+1 to Alt+3.
+    const char* keys[] = {"Alt+1", "Alt+2", "Alt+3"};
+    int key = 0;
+    for (auto* button : {&matchMode_, &searchMode_, &replaceMode_}) {
+        button->set_mode(false);  // a button, not a radio indicator
+        button->set_focus_on_click(false);
+        button->set_tooltip_text(keys[key++]);
+        modeSwitch_.pack_start(*button, Gtk::PACK_SHRINK);
+    }
+    modeSwitch_.get_style_context()->add_class("linked");
+    modeSwitch_.set_valign(Gtk::ALIGN_END);
+    nameForAssistiveTools(modeSwitch_, "Mode");
+    expressionRow_.pack_start(expressionLabel_, Gtk::PACK_EXPAND_WIDGET);
+    expressionRow_.pack_end(modeSwitch_, Gtk::PACK_SHRINK);
+    placeLabel(formatLabel_, formatBox_, 3, units);
+    formatBox_.set_margin_top(units.down(1));
+    formatBox_.set_width_chars(1);
+    formatLabel_.set_no_show_all(true);
+    formatBox_.set_no_show_all(true);
+
+    boxes_.pack_start(expressionRow_, Gtk::PACK_SHRINK);
     boxes_.pack_start(expressionBox_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(formatLabel_, Gtk::PACK_SHRINK);
+    boxes_.pack_start(formatBox_, Gtk::PACK_SHRINK);
     boxes_.pack_start(textLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(textScroller_, Gtk::PACK_EXPAND_WIDGET);
     boxes_.pack_start(resultLabel_, Gtk::PACK_SHRINK);
@@ -96,6 +118,7 @@ void MainWindow::layOut() {
     add(column_);
 
     nameForAssistiveTools(expressionBox_, "Expression");
+    nameForAssistiveTools(formatBox_, "Format");
     nameForAssistiveTools(textBox_, "Text");
     nameForAssistiveTools(resultBox_, "Result");
     nameForAssistiveTools(statusLine_, "Status");

@@ -9,8 +9,8 @@
 namespace tarnwick::gtk {
 
 void MainWindow::showMarks(const app::BoxMarks& marks) {
-    textMarks_.mark(marks.groups, marks.matchedPart);
-    resultMarks_.mark({marks.resultLines.begin(), marks.resultLines.end()}, std::nullopt);
+    textMarks_.mark(marks.groups, marks.groupNumbers, marks.matchedPart);
+    resultMarks_.mark({marks.resultLines.begin(), marks.resultLines.end()}, marks.groupNumbers, std::nullopt);
     fault_ = marks.fault;
     growth_ = marks.growth;
     markExpression();

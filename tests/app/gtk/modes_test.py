@@ -1,0 +1,80 @@
+"""The window's three modes through the real window: Alt+1, Alt+2 and Alt+3
+and pointer clicks on the mode switch, the Format box in Replace only, each
+mode's Result and status line, and every match's groups marked in Text."""
+
+import re
+import subprocess
+import sys
+
+import pyatspi
+
+from window_driver import (check, click, expect_exit_status_1, finish, focus_window, named, paste, text_of,
+                           wait_for, xdotool)
+
+PROGRAM = sys.argv[1]
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def sentence(status):
+    """The status line without its time, which varies from run to run."""
+    return re.sub(r" · [0-9.,]+ ms( · [0-9,]+ steps?)?( — ⚠ .*)?$", "", text_of(status))
+
+
+def coloured(node):
+    """The character ranges of a box that have a background colour."""
+    text = node.queryText()
+    found, offset = [], 0
+    while offset < text.characterCount:
+        attributes, start, end = text.getAttributeRun(offset, False)
+        if any(a.startswith("bg-color:") for a in attributes):
+            found.append((start, end))
+        offset = max(end, offset + 1)
+    return found
+
+
+process = subprocess.Popen([PROGRAM])
+try:
+    app, boxes = focus_window(process)
+    expression, text, result, status = (boxes[name] for name in ("Expression", "Text", "Result", "Status"))
+    format_box = named(app, "text", "Format")
+    check("the Format box is hidden in Match", False, lambda: showing(format_box))
+
+    paste(text, "tel 03-1234\n東京 045-555")
+    paste(expression, "(\\d+)-(\\d+)")
+    check("Match: the whole text", "No match: the expression matches «03-1234» at characters 5–11, but must describe "
+          "the whole text", lambda: sentence(status))
+
+    xdotool("key", "alt+2")
+    check("Alt+2: every match", "match[1] characters 5-11\ngroup[0] [03-1234]\ngroup[1] [03]\ngroup[2] [1234]\n"
+          "match[2] characters 16-22\ngroup[0] [045-555]\ngroup[1] [045]\ngroup[2] [555]\n", lambda: text_of(result))
+    check("Search's status", "2 matches · 2 capture groups", lambda: sentence(status))
+    # Each match's groups in Text: the innermost group's colour over each character (the line break counts one).
+    check("every match marked in Text", [(4, 6), (6, 7), (7, 11), (15, 18), (18, 19), (19, 22)],
+          lambda: coloured(text))
+
+    click(named(app, "radio button", "Replace"))
+    wait_for("the Format box", lambda: showing(format_box))
+    paste(format_box, "[$2/$1]")
+    check("Replace: the replaced text", "tel [1234/03]東京 [555/045]", lambda: text_of(result))
+    check("Replace's status", "2 replacements", lambda: sentence(status))
+
+    # Typing goes on in the mode chosen: a key in Expression evaluates it again there.
+    expression.queryComponent().grabFocus()
+    xdotool("key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
+    check("Replace follows the expression", "tel [/03]-[/1234]東京 [/045]-[/555]", lambda: text_of(result))
+
+    xdotool("key", "alt+1")
+    check("Alt+1: back to Match, the Format box hidden", False, lambda: showing(format_box))
+    check("Match's Result", "", lambda: text_of(result))
+    check("Match's status", "No match: the expression matches «03» at characters 5–6, but must describe the whole text",
+          lambda: sentence(status))
+    xdotool("key", "Escape")
+    expect_exit_status_1(process, "Escape")
+finally:
+    if process.poll() is None:
+        process.kill()
+
+finish("modes test")
