@@ -8,4 +8,5 @@
 #define IDC_TEXT 1028
 #define IDC_RESULT 1029
 #define IDC_STATUS 1030  // made at run time, under the template's controls
+#define IDC_FORMAT 1031  // made at run time, shown in Replace only
 #define IDM_VERSION 40004

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boxes_presenter.h"
+#include "mode_switch.h"
 #include "text/code_page.h"
 #include "resource_ids.h"
 #include "result_box.h"
@@ -42,7 +43,8 @@ public:
           expressionBox_(GetDlgItem(dialog, IDC_EXPRESSION)),
           textBox_(GetDlgItem(dialog, IDC_TEXT)),
           resultBox_(GetDlgItem(dialog, IDC_RESULT)),
-          statusLine_(createStatusLine(dialog, resultBox_, IDC_STATUS)) {
+          statusLine_(createStatusLine(dialog, resultBox_, IDC_STATUS)),
+          modes_(dialog, expressionBox_, textBox_, IDC_FORMAT) {
         // An edit control holds 30,000 characters unless told otherwise; a longer
         // paste would be cut and the Result would describe the cut text.
         for (HWND box : {expressionBox_, textBox_}) SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
@@ -69,6 +71,14 @@ public:
     }
     std::string expressionText() override { return readBox(expressionBox_); }
     std::string textText() override { return readBox(textBox_); }
+    app::ModeSettings modeSettings() override { return {modes_.mode(), readBox(modes_.formatBox())}; }
+
+    void setMode(app::Mode mode) {
+        if (modes_.setMode(mode)) presenter_->modeChanged();
+    }
+    void formatChanged() {
+        if (modes_.mode() == app::Mode::replace) presenter_->modeChanged();
+    }
 
     void showResult(const std::string& result, const app::ShownResult& shown) override {
         showResultBox(resultBox_, result, shown);
@@ -81,6 +91,7 @@ private:
     HWND textBox_;
     HWND resultBox_;
     HWND statusLine_;
+    ModeSwitch modes_;
     std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker posts to the dialog
 };
 
@@ -104,6 +115,9 @@ INT_PTR command(HWND dialog, WORD id, WORD notification) {
         case IDC_TEXT:
             if (notification == EN_CHANGE) dialogObject->presenter().textChanged();
             return TRUE;
+        case IDC_FORMAT:
+            if (notification == EN_CHANGE) dialogObject->formatChanged();
+            return TRUE;
         case IDC_RESULT:
             if (notification == EN_CHANGE) resultBoxChanged();
             return TRUE;
@@ -114,6 +128,10 @@ INT_PTR command(HWND dialog, WORD id, WORD notification) {
             showVersionInfo();
             return TRUE;
         default:
+            if (const auto mode = ModeSwitch::ofCommand(id)) {
+                dialogObject->setMode(*mode);
+                return TRUE;
+            }
             return FALSE;  // IDOK too: Enter in Expression or Text does nothing
     }
 }
@@ -139,6 +157,12 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (!dialogObject) return FALSE;
             return command(dialog, LOWORD(wParam), HIWORD(wParam));
+        case WM_SYSCOMMAND:
+            if (const auto mode = ModeSwitch::ofSystemCommand(wParam); mode && dialogObject) {
+                dialogObject->setMode(*mode);
+                return TRUE;
+            }
+            return FALSE;
         case WM_TIMER:
             if (!dialogObject) return FALSE;
             return timer(dialog, static_cast<UINT_PTR>(wParam));

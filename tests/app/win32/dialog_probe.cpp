@@ -10,6 +10,7 @@
 //   paste-file ID PATH   the same with the bytes of a file (longer than a command line takes)
 //   length ID            the length of the text of control ID, in bytes
 //   focus                the id of the control that has the keyboard focus
+//   visible ID           1 if control ID is shown, else 0
 //   centre ID            the screen position of the middle of control ID
 //   menu-centre          the screen position of the middle of the menu's only item
 //   version-boxes        how many Version boxes are open, then the text of the newest
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
         SendMessageA(control(argv[2]), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(bytes.c_str()));
     } else if (verb == "length" && argc == 3) {
         std::printf("%ld\n", static_cast<long>(SendMessageA(control(argv[2]), WM_GETTEXTLENGTH, 0, 0)));
+    } else if (verb == "visible" && argc == 3) {
+        std::printf("%d\n", IsWindowVisible(control(argv[2])) ? 1 : 0);
     } else if (verb == "focus") {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;

@@ -237,6 +237,22 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     set_box 1024 '千代田'
     set_box 1028 '東京都千代田区'
     expect_wide "the no-match hint under $LANG" 1030 'No match: the expression matches «千代田» at characters 4–6, but must describe the whole text'
+    # The modes from the keyboard: Alt+2 lists every match, Alt+3 shows the Format box and replaces.
+    set_box 1024 '(\d+)月'
+    set_box 1028 '３月10月'
+    click 1024
+    xdotool key alt+2
+    expect_wide "Search under $LANG" 1029 'match[1] characters 1-2\r\ngroup[0] [３月]\r\ngroup[1] [３]\r\nmatch[2] characters 3-5\r\ngroup[0] [10月]\r\ngroup[1] [10]\r\n'
+    [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box shows in Search under $LANG"
+    xdotool key alt+3
+    for _ in $(seq 50); do [ "$(probe visible 1031 | tr -d '\r')" = 1 ] && break; sleep 0.1; done
+    [ "$(probe visible 1031 | tr -d '\r')" = 1 ] || fail "no Format box in Replace under $LANG"
+    set_box 1031 '$1/'
+    expect_wide "Replace under $LANG" 1029 '３/10/'
+    click 1024
+    xdotool key alt+1
+    expect_wide "Match again under $LANG" 1030 'No match: the expression matches «３月» at characters 1–2, but must describe the whole text'
+    [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box stays in Match under $LANG"
     probe close
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     wait "$pid"
