@@ -262,6 +262,7 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
     return runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
         visitor.restart();
         const EngineRegex regex = compile(pattern.canonical);
+        std::optional<EngineRegex> nonEmpty;  // compiled at the first try that needs it
         const wchar_t* begin = text.data() + 1;
         const wchar_t* end = begin + input.size();
         const MeteredIterator last(end, &meter);
@@ -269,20 +270,34 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
         std::vector<std::optional<GroupSpan>> spans(pattern.groups.size());
         const wchar_t* start = begin;
         bool afterEmpty = false;  // the last match was empty
-        const auto search = [&](match_flag_type flags) {
-            return engineRun([&] { return std::regex_search(MeteredIterator(start, &meter), last, match, regex, flags); }) &&
+        const auto search = [&](const EngineRegex& with, match_flag_type flags) {
+            return engineRun([&] { return std::regex_search(MeteredIterator(start, &meter), last, match, with, flags); }) &&
                    !meter.stopped;
+        };
+        // A match at `start` that takes at least one character, the first the engine's order reaches.
+        const auto nonEmptyHere = [&](const std::vector<GroupSlots>*& slots) {
+            if (pattern.nonEmptyCanonical.empty()) return search(regex, match_prev_avail | match_not_null | match_continuous);
+            if (!search(regex, match_prev_avail | match_continuous)) return false;
+            if (match[0].second.base() != start) return true;  // the first match here is not empty
+            if (meter.stopped) return false;
+            if (!nonEmpty) nonEmpty = compile(pattern.nonEmptyCanonical);
+            slots = &pattern.nonEmptyGroups;
+            return search(*nonEmpty, match_prev_avail | match_continuous);
         };
         for (bool first = true;; first = false) {
             bool found = false;
+            const std::vector<GroupSlots>* slots = &pattern.groups;
             if (!first && afterEmpty) {
                 if (start == end) return;
-                found = search(match_prev_avail | match_not_null | match_continuous);
+                found = nonEmptyHere(slots);
                 if (meter.stopped) return;
-                if (!found) ++start;
+                if (!found) {
+                    ++start;
+                    slots = &pattern.groups;
+                }
             }
-            if (!found && !search(match_prev_avail)) return;
-            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, pattern.groups[i], begin);
+            if (!found && !search(regex, match_prev_avail)) return;
+            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, (*slots)[i], begin);
             if (!visitor.found(spans)) return;
             start = match[0].second.base();
             afterEmpty = match[0].first.base() == start;

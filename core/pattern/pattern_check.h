@@ -31,6 +31,13 @@ struct CheckedPattern {
     WideText canonical;
     // Group 0 first; the canonical pattern may hold helper groups in between.
     std::vector<GroupSlots> groups;
+    // Where the pattern holds a look-ahead: the pattern that matches only
+    // where it takes at least one character, with its own group slots; for a
+    // search's next try after an empty match. The engine's own way to ask for
+    // that (match_not_null) also reaches into look-aheads, whose empty
+    // matches it then refuses. Empty where there is no look-ahead.
+    WideText nonEmptyCanonical;
+    std::vector<GroupSlots> nonEmptyGroups;
 };
 
 // The engine's pattern is at most this many times as long as the pattern (and

@@ -80,8 +80,11 @@ void writeClassItem(WideText& out, const ClassItem& item) {
 
 class Printer {
 public:
-    Printer(const EnginePattern& rewritten, std::size_t longest, const std::atomic<bool>* cancel)
-        : tree_(rewritten.tree), longest_(longest), cancel_(cancel), markerGroups_(rewritten.markers, 0) {
+    // `firstGroup`: the engine's groups before the pattern's own.
+    Printer(const EnginePattern& rewritten, std::size_t longest, const std::atomic<bool>* cancel,
+            std::size_t firstGroup = 0)
+        : tree_(rewritten.tree), longest_(longest), cancel_(cancel), engineGroups_(firstGroup),
+          markerGroups_(rewritten.markers, 0) {
         checked_.groups.resize(rewritten.groups.size());
         checked_.groups[0].engine.push_back(0);
     }
@@ -96,6 +99,8 @@ public:
         checked_.canonical = std::move(out_);
         return std::move(checked_);
     }
+
+    bool wroteLookahead() const { return wroteLookahead_; }
 
 private:
     // Called once per node written: the output grows by a bounded amount
@@ -139,6 +144,7 @@ private:
                 out_ += L')';
                 return;
             case NodeKind::lookahead:
+                wroteLookahead_ = true;
                 out_ += node.negated ? L"(?!" : L"(?=";
                 write(node.children.front());
                 out_ += L')';
@@ -191,12 +197,22 @@ private:
     WideText out_;  // becomes checked_.canonical
     std::size_t engineGroups_ = 0;
     std::vector<std::size_t> markerGroups_;  // the engine's group of each marker
+    bool wroteLookahead_ = false;
 };
 
 }  // namespace
 
 CheckedPattern printForEngine(const EnginePattern& rewritten, std::size_t longest, const std::atomic<bool>* cancel) {
-    return Printer(rewritten, longest, cancel).run(rewritten);
+    Printer printer(rewritten, longest, cancel);
+    CheckedPattern checked = printer.run(rewritten);
+    if (!printer.wroteLookahead()) return checked;
+    // Group 1 holds the rest of the text where the match starts; at its end
+    // that rest is there again only if it took nothing.
+    CheckedPattern nonEmpty = Printer(rewritten, longest, cancel, 1).run(rewritten);
+    checked.nonEmptyCanonical = L"(?=([\\s\\S]*))(?:" + nonEmpty.canonical + L")(?!\\1)";
+    checked.nonEmptyGroups = std::move(nonEmpty.groups);
+    checked.nonEmptyGroups[0].engine = {0};
+    return checked;
 }
 
 }  // namespace tarnwick::pattern

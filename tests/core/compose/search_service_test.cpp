@@ -53,6 +53,11 @@ TEST(Search, EveryMatchAsTheIteratorFindsIt) {
         {"\\d+", "３月10日", {"0-1:[３]", "2-4:[10]"}},
         {"[0-9]+", "３月10日", {"2-4:[10]"}},
         {"(.)ー", "カーブー", {"0-2:[カー][カ]", "2-4:[ブー][ブ]"}},
+        // After an empty match, the non-empty one at the same place may run through a look-ahead
+        // that matches empty (the engine's own match_not_null would refuse it there).
+        {"|\\w(?=)", "a", {"0-0:[]", "0-1:[a]", "1-1:[]"}},
+        {"(?=^)(?:|[ab])", "b", {"0-0:[]", "0-1:[b]"}},
+        {"^|(a)(?:\\1)", "a", {"0-0:[][-]"}},
     };
     for (const Case& c : cases) EXPECT_EQ(searched(c.expression, c.text), c.matches) << c.expression << " on " << c.text;
     // A lone line feed stays in the joined text (raw), and ^ and $ see it.
