@@ -21,6 +21,7 @@
 #include "match/guarded_match.h"
 #include "text/line_ends.h"
 #include "reference_pipelines.h"
+#include "search_bench.h"
 #include "match/large_stack.h"
 #include "pattern/pattern_check.h"
 #include "compose/result_compose.h"
@@ -293,6 +294,7 @@ int main(int argc, char** argv) {
             ->Iterations(10);
     }
     addChecks();
+    tarnwick::bench::addSearchBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
