@@ -49,13 +49,21 @@ foreach(entry "tarnwick|check a regular expression while you type"
   list(GET entry 0 program)
   list(GET entry 1 summary)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+  # A program's examples, where it has some, from cmake/PROGRAM.h2m.
+  set(include ${CMAKE_SOURCE_DIR}/cmake/${program}.h2m)
+  set(include_option)
+  set(include_file)
+  if(EXISTS ${include})
+    set(include_option --include=${include})
+    set(include_file ${include})
+  endif()
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     # In English, whatever the builder's locale: the programs now speak the user's language.
-    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE= ${HELP2MAN} --no-info --no-discard-stderr --section=1 --version-string=${PROJECT_VERSION}
-            --name=${summary} --output=${CMAKE_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE= ${HELP2MAN} --no-info --no-discard-stderr --locale=C.UTF-8 --section=1 --version-string=${PROJECT_VERSION}
+            --name=${summary} ${include_option} --output=${CMAKE_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
     COMMAND gzip -n -9 -f ${CMAKE_BINARY_DIR}/man/${program}.1
-    DEPENDS ${program} VERBATIM)
+    DEPENDS ${program} ${include_file} VERBATIM)
   list(APPEND man_pages ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
