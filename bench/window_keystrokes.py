@@ -6,6 +6,8 @@ searched, or runs into the work limit; keys into Text or into Expression):
 - 10 keys 30 ms apart to the final look: from the last key to the last change
   of the whole window (Result, marks, status), beside what one evaluation
   costs as the status line says it.
+With TARNWICK_BENCH_MODE=search the window is in its Search mode (Alt+2),
+with expressions that find many matches.
 Usage (under a display and a session bus): window_keystrokes.py path/to/tarnwick"""
 
 import os
@@ -32,7 +34,9 @@ def text_of_size(size):
 
 
 SIZES = (("1 KB", 1000), ("10 KB", 10_000), ("100 KB", 100_000), ("1 MiB", 1 << 20))
-CASES = [(name, text_of_size(size), expression) for name, size in SIZES for expression in ("(.*)", "(.*)j")]
+SEARCH = os.environ.get("TARNWICK_BENCH_MODE") == "search"
+EXPRESSIONS = ("\\d+", "(\\d+) (\\w+)") if SEARCH else ("(.*)", "(.*)j")
+CASES = [(name, text_of_size(size), expression) for name, size in SIZES for expression in EXPRESSIONS]
 CASES.append(("30 a + c", "a" * 30 + "c", "(a+)+b"))
 if os.environ.get("TARNWICK_BENCH_CASES"):  # e.g. "1 KB" for a trial of one size
     CASES = [c for c in CASES if c[0] in os.environ["TARNWICK_BENCH_CASES"].split(",")]
@@ -76,8 +80,8 @@ def settle(grab, quiet=1.0, timeout=120.0, start=None):
 
 
 def evaluation_ms(status):
-    found = re.search(r"· ([0-9.,]+) ms ·|, ([0-9.,]+) ms$", text_of(status))
-    return float((found.group(1) or found.group(2)).replace(",", "")) if found else float("nan")
+    found = re.search(r"· ([0-9.,]+) ms( ·|$| —)|, ([0-9.,]+) ms$", text_of(status))
+    return float((found.group(1) or found.group(3)).replace(",", "")) if found else float("nan")
 
 
 # No blinking cursor: the window must come to rest for the final look to be seen.
@@ -94,6 +98,8 @@ try:
     status = named(app, "label", "Status")
     frame = wait_for("the X window", lambda: windows_of(process.pid))[0]
     xdotool("windowfocus", "--sync", frame)
+    if SEARCH:
+        xdotool("key", "alt+2")
     window = screen.create_resource_object("window", int(frame))
     geometry = window.get_geometry()
     origin = window.translate_coords(root, 0, 0)

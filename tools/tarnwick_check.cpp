@@ -9,7 +9,7 @@
 
 #include "command_line.h"
 #include "pattern/cpp_literal.h"
-#include "cpp_snippet.h"
+#include "cpp_program.h"
 #include "growth/growth_analysis.h"
 #include "growth_output.h"
 #include "json_result.h"
@@ -96,8 +96,8 @@ int searchText(const std::string& expression, const tarnwick::JoinedText& joined
     if (output.json) {
         tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932));
     } else if (output.cpp) {
-        tarnwick::tools::writeOutput(tarnwick::tools::cppSearchSnippet(
-            tarnwick::toWideString(expression), tarnwick::toWideString(joined.text), outcome));
+        tarnwick::tools::writeOutput(tarnwick::app::cppSearchSnippet(
+            tarnwick::toWideString(expression), tarnwick::toWideString(joined.text), &outcome));
     } else {
         const tarnwick::NarrowText result = tarnwick::formatMatches(outcome);
         tarnwick::tools::writeOutput(output.cp932 ? result : tarnwick::codePage932ToUtf8(result));
@@ -116,10 +116,10 @@ int replaceText(const std::string& expression, const std::string& format, bool f
     if (output.json) {
         tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932));
     } else if (output.cpp) {
-        tarnwick::tools::writeOutput(tarnwick::tools::cppReplaceSnippet(tarnwick::toWideString(expression),
+        tarnwick::tools::writeOutput(tarnwick::app::cppReplaceSnippet(tarnwick::toWideString(expression),
                                                                         tarnwick::toWideString(format),
-                                                                        tarnwick::toWideString(joined.text), firstOnly,
-                                                                        outcome));
+                                                                      tarnwick::toWideString(joined.text), firstOnly,
+                                                                      &outcome));
     } else {
         tarnwick::tools::writeOutput(output.cp932 ? outcome.text : tarnwick::codePage932ToUtf8(outcome.text));
     }
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
         std::cout.clear();
         if (json) tarnwick::tools::writeOutput(tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932));
         if (cpp) {
-            tarnwick::tools::writeOutput(tarnwick::tools::cppSnippet(tarnwick::toWideString(expression),
+            tarnwick::tools::writeOutput(tarnwick::app::cppSnippet(tarnwick::toWideString(expression),
                                                                      tarnwick::toWideString(matched->text),
                                                                      composed ? &*composed : nullptr));
         }

@@ -5,6 +5,7 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include "cpp_program.h"
 #include "expression_literal.h"
 #include "language/translation.h"
 
@@ -35,8 +36,14 @@ void MainWindow::addLiteralItems(Gtk::Menu& menu) {
     paste->signal_activate().connect([this] {
         Gtk::Clipboard::get()->request_text([this](const Glib::ustring& text) { pasteLiteral(text); });
     });
+    // The whole program for the mode: the boxes as they are, run as the window runs them.
+    auto* program = Gtk::make_managed<Gtk::MenuItem>(tr("Copy as C++ program"));
+    program->signal_activate().connect([this] {
+        Gtk::Clipboard::get()->set_text(app::programForMode(expressionBox_.get_text(), textText(), modeSettings()));
+    });
     menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
     menu.append(*copy);
+    menu.append(*program);
     menu.append(*paste);
     auto* attack = Gtk::make_managed<Gtk::MenuItem>(tr("Try the attack text"));
     attack->set_sensitive(!attackText_.empty());

@@ -8,8 +8,8 @@ import sys
 
 import pyatspi
 
-from window_driver import (check, click, expect_exit_status_1, finish, focus_window, named, paste, text_of,
-                           wait_for, xdotool)
+from window_driver import (check, choose, click, clipboard, expect_exit_status_1, finish, focus_window, named, paste,
+                           text_of, wait_for, xdotool)
 
 PROGRAM = sys.argv[1]
 
@@ -55,11 +55,20 @@ try:
     check("every match marked in Text", [(4, 6), (6, 7), (7, 11), (15, 18), (18, 19), (19, 22)],
           lambda: coloured(text))
 
+    # The program for the mode: a std::wsregex_iterator loop over the joined text.
+    choose(app, expression, "Copy as C++ program")
+    check("Copy as C++ program in Search", True,
+          lambda: all(part in clipboard() for part in
+                      ('L"(\\\\d+)-(\\\\d+)"', "std::wsregex_iterator", 'L"tel 03-1234\\u6771\\u4EAC 045-555"')))
+
     click(named(app, "radio button", "Replace"))
     wait_for("the Format box", lambda: showing(format_box))
     paste(format_box, "[$2/$1]")
     check("Replace: the replaced text", "tel [1234/03]東京 [555/045]", lambda: text_of(result))
     check("Replace's status", "2 replacements", lambda: sentence(status))
+    choose(app, expression, "Copy as C++ program")
+    check("Copy as C++ program in Replace", True,
+          lambda: "std::regex_replace(text, pattern, std::wstring(L\"[$2/$1]\"))" in clipboard())
 
     # Typing goes on in the mode chosen: a key in Expression evaluates it again there.
     expression.queryComponent().grabFocus()

@@ -1,9 +1,9 @@
-#include "cpp_snippet.h"
+#include "cpp_program.h"
 
 #include "pattern/cpp_literal.h"
 #include "text/text_conversion.h"
 
-namespace tarnwick::tools {
+namespace tarnwick::app {
 namespace {
 
 // A group's text in a comment: as a literal, so the snippet stays ASCII, and cut when long.
@@ -75,10 +75,11 @@ bool failed(const MatchOutcome& outcome) {
 
 }  // namespace
 
-std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed) {
+std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed,
+                       bool saysResult) {
     std::string snippet = opening(expression, joinedText);
     snippet += "    std::wsmatch match;\n";
-    snippet += resultComment(composed);
+    if (saysResult) snippet += resultComment(composed);
     snippet +=
         "    if (!std::regex_match(text, match, pattern)) return 1;\n"
         "    std::setlocale(LC_ALL, \"\");\n"
@@ -87,12 +88,12 @@ std::string cppSnippet(const WideText& expression, const WideText& joinedText, c
     return snippet;
 }
 
-std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome& outcome) {
+std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome* outcome) {
     std::string snippet = opening(expression, joinedText);
-    if (failed(outcome.summary)) {
-        snippet += failureComment(outcome.summary);
-    } else {
-        snippet += "    // Here: " + std::to_string(outcome.count) + (outcome.count == 1 ? " match" : " matches") +
+    if (outcome != nullptr && failed(outcome->summary)) {
+        snippet += failureComment(outcome->summary);
+    } else if (outcome != nullptr) {
+        snippet += "    // Here: " + std::to_string(outcome->count) + (outcome->count == 1 ? " match" : " matches") +
                    "; characters are counted in the joined text.\n";
     }
     snippet +=
@@ -112,13 +113,13 @@ std::string cppSearchSnippet(const WideText& expression, const WideText& joinedT
 }
 
 std::string cppReplaceSnippet(const WideText& expression, const WideText& format, const WideText& joinedText,
-                              bool firstOnly, const ReplaceOutcome& outcome) {
+                              bool firstOnly, const ReplaceOutcome* outcome) {
     std::string snippet = opening(expression, joinedText);
-    if (failed(outcome.summary)) {
-        snippet += failureComment(outcome.summary);
-    } else {
-        const std::string count = std::to_string(outcome.count);
-        snippet += "    // Here: " + count + (outcome.count == 1 ? " replacement" : " replacements") + ".\n";
+    if (outcome != nullptr && failed(outcome->summary)) {
+        snippet += failureComment(outcome->summary);
+    } else if (outcome != nullptr) {
+        const std::string count = std::to_string(outcome->count);
+        snippet += "    // Here: " + count + (outcome->count == 1 ? " replacement" : " replacements") + ".\n";
     }
     snippet += "    const std::wstring replaced = std::regex_replace(text, pattern, std::wstring(" + toCppLiteral(format) + ")";
     if (firstOnly) snippet += ",\n                                                     std::regex_constants::format_first_only";
@@ -130,4 +131,17 @@ std::string cppReplaceSnippet(const WideText& expression, const WideText& format
     return snippet;
 }
 
-}  // namespace tarnwick::tools
+std::string programForMode(const std::string& expression, const std::string& text, const ModeSettings& mode,
+                          BoxLines lines) {
+    const WideText pattern = toWideString(utf8ToCodePage932(expression));
+    const WideText joined = toWideString(joinedTextBox(text, lines)->text);
+    switch (mode.mode) {
+        case Mode::search: return cppSearchSnippet(pattern, joined, nullptr);
+        case Mode::replace:
+            return cppReplaceSnippet(pattern, toWideString(utf8ToCodePage932(mode.format)), joined, false, nullptr);
+        case Mode::match: break;
+    }
+    return cppSnippet(pattern, joined, nullptr, false);
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,32 @@
+#pragma once
+// The expression and text as a C++ program that compiles as it stands, for
+// carrying them into a program's source: tarnwick-check --cpp, and the
+// window's "Copy as C++ program".
+
+#include <string>
+
+#include "compose/result_compose.h"
+#include "compose/search_service.h"
+#include "box_evaluation.h"
+#include "evaluation_mode.h"
+#include "text/text_types.h"
+
+namespace tarnwick::app {
+
+// `composed` is what this checker made of them (no value: both were empty).
+// Each program says in a comment what it gives here, where it is told (an outcome).
+std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed,
+                       bool saysResult = true);
+
+// A std::wsregex_iterator loop that prints each match as the search's Result does.
+std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome* outcome);
+
+// A std::regex_replace call that prints the replaced text.
+std::string cppReplaceSnippet(const WideText& expression, const WideText& format, const WideText& joinedText,
+                              bool firstOnly, const ReplaceOutcome* outcome);
+
+// The program for a window's mode, from its boxes' UTF-8 texts, its lines joined as the window joins them.
+std::string programForMode(const std::string& expression, const std::string& text, const ModeSettings& mode,
+                          BoxLines lines = BoxLines::lineFeeds);
+
+}  // namespace tarnwick::app
