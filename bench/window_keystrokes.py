@@ -104,7 +104,7 @@ try:
     geometry = window.get_geometry()
     origin = window.translate_coords(root, 0, 0)
     whole = lambda: root.get_image(-origin.x, -origin.y, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
-    for box_name in ("Text", "Expression"):
+    for box_name in os.environ.get("TARNWICK_BENCH_BOXES", "Text,Expression").split(","):
         for text_name, text, expression in CASES:
             paste(boxes["Text"], text)
             paste(boxes["Expression"], expression)

@@ -36,7 +36,7 @@ void GroupMarks::apply(const Glib::RefPtr<Gtk::TextTag>& tag, GroupSpan span) {
 void GroupMarks::mark(const std::vector<std::optional<GroupSpan>>& groups, const std::vector<std::size_t>& numbers,
                       const std::optional<GroupSpan>& matchedPart) {
     // A search's groups come with their numbers; beyond markedGroups numbers only the first are marked.
-    const std::size_t count = numbers.empty() ? std::min(groups.size(), markedGroups) : groups.size();
+    const std::size_t count = std::min(groups.size(), numbers.empty() ? markedGroups : markedSpans);
     const std::vector<std::optional<GroupSpan>> marked(groups.begin(), groups.begin() + static_cast<long>(count));
     if (known_ && marked == groups_ && numbers == numbers_ && matchedPart == matchedPart_) return;
     // A colour change only redraws what is shown, so a group's tag may be

@@ -29,6 +29,9 @@ public:
     // Beyond this many groups only the first are marked: every tag costs a
     // pass over the text, and the colours repeat long before.
     static constexpr std::size_t markedGroups = 64;
+    // A search's spans beyond this many are not marked: each costs the
+    // window's thread a tag, and ten thousand of them would hold up the keys.
+    static constexpr std::size_t markedSpans = 1000;
 
 private:
     Glib::RefPtr<Gtk::TextTag> groupTag(std::size_t group);
