@@ -258,7 +258,8 @@ MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, con
 std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
                          SearchVisitor& visitor) {
     using namespace std::regex_constants;
-    const WideText text = withLineBefore(input);
+    // The text, then textEnd, which a try after an empty match may read (CheckedPattern::nonEmptyCanonical).
+    const WideText text = withLineBefore(input) + textEnd;
     return runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
         visitor.restart();
         const EngineRegex regex = compile(pattern.canonical);
@@ -266,6 +267,7 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
         const wchar_t* begin = text.data() + 1;
         const wchar_t* end = begin + input.size();
         const MeteredIterator last(end, &meter);
+        const MeteredIterator afterTextEnd(end + 1, &meter);
         std::match_results<MeteredIterator> match;
         std::vector<std::optional<GroupSpan>> spans(pattern.groups.size());
         const wchar_t* start = begin;
@@ -275,29 +277,25 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
                    !meter.stopped;
         };
         // A match at `start` that takes at least one character, the first the engine's order reaches.
-        const auto nonEmptyHere = [&](const std::vector<GroupSlots>*& slots) {
-            if (pattern.nonEmptyCanonical.empty()) return search(regex, match_prev_avail | match_not_null | match_continuous);
-            if (!search(regex, match_prev_avail | match_continuous)) return false;
-            if (match[0].second.base() != start) return true;  // the first match here is not empty
-            if (meter.stopped) return false;
+        const auto nonEmptyHere = [&] {
+            constexpr match_flag_type flags = match_prev_avail | match_not_null | match_continuous;
+            if (pattern.nonEmptyCanonical.empty()) return search(regex, flags);
             if (!nonEmpty) nonEmpty = compile(pattern.nonEmptyCanonical);
-            slots = &pattern.nonEmptyGroups;
-            return search(*nonEmpty, match_prev_avail | match_continuous);
+            return engineRun([&] {
+                       return std::regex_search(MeteredIterator(start, &meter), afterTextEnd, match, *nonEmpty, flags);
+                   }) &&
+                   !meter.stopped;
         };
         for (bool first = true;; first = false) {
             bool found = false;
-            const std::vector<GroupSlots>* slots = &pattern.groups;
             if (!first && afterEmpty) {
                 if (start == end) return;
-                found = nonEmptyHere(slots);
+                found = nonEmptyHere();
                 if (meter.stopped) return;
-                if (!found) {
-                    ++start;
-                    slots = &pattern.groups;
-                }
+                if (!found) ++start;
             }
             if (!found && !search(regex, match_prev_avail)) return;
-            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, (*slots)[i], begin);
+            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, pattern.groups[i], begin);
             if (!visitor.found(spans)) return;
             start = match[0].second.base();
             afterEmpty = match[0].first.base() == start;

@@ -31,14 +31,19 @@ struct CheckedPattern {
     WideText canonical;
     // Group 0 first; the canonical pattern may hold helper groups in between.
     std::vector<GroupSlots> groups;
-    // Where the pattern holds a look-ahead: the pattern that matches only
-    // where it takes at least one character, with its own group slots; for a
-    // search's next try after an empty match. The engine's own way to ask for
-    // that (match_not_null) also reaches into look-aheads, whose empty
-    // matches it then refuses. Empty where there is no look-ahead.
+    // Where the pattern holds a look-ahead: its form for a text followed by
+    // `textEnd`, for a search's next try after an empty match, which asks the
+    // engine for a match that takes a character (match_not_null). The engine
+    // asks that of every look-ahead too, and refuses their empty matches; in
+    // this form each look-ahead may take one character more after its own
+    // match (the `textEnd` at the text's end), which it never keeps, while
+    // nothing else of the pattern takes `textEnd` and `$` sees the text's
+    // end before it. The same groups as `canonical`. Empty without a look-ahead.
     WideText nonEmptyCanonical;
-    std::vector<GroupSlots> nonEmptyGroups;
 };
+
+// Follows the text where nonEmptyCanonical is matched: a character code page 932 cannot hold.
+inline constexpr wchar_t textEnd = L'\uFFFF';
 
 // The engine's pattern is at most this many times as long as the pattern (and
 // checkedLengthAllowance more): rewriting a repetition writes its body again,

@@ -81,9 +81,10 @@ void writeClassItem(WideText& out, const ClassItem& item) {
 class Printer {
 public:
     // `firstGroup`: the engine's groups before the pattern's own.
+    // `beforeTextEnd`: the form for a text followed by textEnd (CheckedPattern::nonEmptyCanonical).
     Printer(const EnginePattern& rewritten, std::size_t longest, const std::atomic<bool>* cancel,
-            std::size_t firstGroup = 0)
-        : tree_(rewritten.tree), longest_(longest), cancel_(cancel), engineGroups_(firstGroup),
+            bool beforeTextEnd = false)
+        : tree_(rewritten.tree), longest_(longest), cancel_(cancel), beforeTextEnd_(beforeTextEnd),
           markerGroups_(rewritten.markers, 0) {
         checked_.groups.resize(rewritten.groups.size());
         checked_.groups[0].engine.push_back(0);
@@ -146,7 +147,9 @@ private:
             case NodeKind::lookahead:
                 wroteLookahead_ = true;
                 out_ += node.negated ? L"(?!" : L"(?=";
+                if (beforeTextEnd_) out_ += L"(?:";
                 write(node.children.front());
+                if (beforeTextEnd_) out_ += L")(?:|[\\s\\S])";
                 out_ += L')';
                 return;
             // The group's slot written last: in a body written twice, each copy's own.
@@ -156,20 +159,41 @@ private:
                 out_ += L"()";
                 markerGroups_[node.number] = ++engineGroups_;
                 return;
-            case NodeKind::characterClass: writeClass(node); return;
+            case NodeKind::characterClass:
+                guardTextEnd();
+                writeClass(node);
+                if (beforeTextEnd_) out_ += L')';
+                return;
             case NodeKind::literal:
                 for (wchar_t c : node.text) writeLiteral(out_, c);
                 checkGrowth();
                 return;
             case NodeKind::anyCharacter:
                 // The engine's '.' also refuses U+2028 and U+2029, which code page 932 cannot hold.
+                guardTextEnd();
                 out_ += L'.';
+                if (beforeTextEnd_) out_ += L')';
                 return;
             case NodeKind::assertion:
+                if (beforeTextEnd_ && node.character == L'$') {
+                    out_ += L"(?:$|(?=";
+                    writeLiteral(out_, textEnd);
+                    out_ += L"))";
+                    return;
+                }
                 if (node.character == L'b' || node.character == L'B') out_ += L'\\';
                 out_ += node.character;
                 return;
         }
+    }
+
+    // A class or '.' never takes the textEnd after the text; the caller
+    // closes the group, which a quantifier after it repeats whole.
+    void guardTextEnd() {
+        if (!beforeTextEnd_) return;
+        out_ += L"(?:(?!";
+        writeLiteral(out_, textEnd);
+        out_ += L')';
     }
 
     void writeReference(std::size_t engineGroup) {
@@ -192,6 +216,7 @@ private:
     const PatternTree& tree_;
     std::size_t longest_;
     const std::atomic<bool>* cancel_;
+    bool beforeTextEnd_;
     std::uint64_t nodesWritten_ = 0;
     CheckedPattern checked_;
     WideText out_;  // becomes checked_.canonical
@@ -206,12 +231,8 @@ CheckedPattern printForEngine(const EnginePattern& rewritten, std::size_t longes
     Printer printer(rewritten, longest, cancel);
     CheckedPattern checked = printer.run(rewritten);
     if (!printer.wroteLookahead()) return checked;
-    // Group 1 holds the rest of the text where the match starts; at its end
-    // that rest is there again only if it took nothing.
-    CheckedPattern nonEmpty = Printer(rewritten, longest, cancel, 1).run(rewritten);
-    checked.nonEmptyCanonical = L"(?=([\\s\\S]*))(?:" + nonEmpty.canonical + L")(?!\\1)";
-    checked.nonEmptyGroups = std::move(nonEmpty.groups);
-    checked.nonEmptyGroups[0].engine = {0};
+    // Its own length limit: the guards may make it longer than the canonical pattern.
+    checked.nonEmptyCanonical = Printer(rewritten, SIZE_MAX, cancel, true).run(rewritten).canonical;
     return checked;
 }
 

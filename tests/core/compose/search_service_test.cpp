@@ -58,6 +58,7 @@ TEST(Search, EveryMatchAsTheIteratorFindsIt) {
         {"|\\w(?=)", "a", {"0-0:[]", "0-1:[a]", "1-1:[]"}},
         {"(?=^)(?:|[ab])", "b", {"0-0:[]", "0-1:[b]"}},
         {"^|(a)(?:\\1)", "a", {"0-0:[][-]"}},
+        {"(?=\\d)|\\d\\d$", "a12", {"1-1:[]", "1-3:[12]"}},
     };
     for (const Case& c : cases) EXPECT_EQ(searched(c.expression, c.text), c.matches) << c.expression << " on " << c.text;
     // A lone line feed stays in the joined text (raw), and ^ and $ see it.
