@@ -13,9 +13,10 @@ namespace {
 
 // A match written as "start-end:[group0][group1]…", "-" for a group that took no part.
 std::string written(const ListedMatch& match) {
-    std::string out = std::to_string(match.spans[0]->start) + "-" + std::to_string(match.spans[0]->end) + ":";
+    std::string out = std::to_string(match.spans[0]->start);
+    out.append("-").append(std::to_string(match.spans[0]->end)).append(":");
     for (std::size_t i = 0; i < match.groups.size(); ++i) {
-        out += "[" + (match.spans[i] ? codePage932ToUtf8(match.groups[i]) : std::string("-")) + "]";
+        out.append("[").append(match.spans[i] ? codePage932ToUtf8(match.groups[i]) : std::string("-")).append("]");
     }
     return out;
 }

@@ -145,8 +145,8 @@ std::string randomFormat(std::mt19937& random, int groups) {
             case 2: format += "$$"; break;
             case 3: format += "<"; break;
             case 4: format += "$x"; break;
-            case 5: format += "$" + std::to_string(1 + below(groups)) + "-"; break;
-            default: format += "$0" + std::to_string(1 + below(std::min(groups, 9))) + "|"; break;
+            case 5: format.append("$").append(std::to_string(1 + below(groups))).append("-"); break;
+            default: format.append("$0").append(std::to_string(1 + below(std::min(groups, 9)))).append("|"); break;
         }
     }
     return format;
