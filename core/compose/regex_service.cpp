@@ -78,17 +78,21 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint,
             outcome.spans = std::move(*attempt.groups);
         }
     } catch (const RegexError& e) {
-        writeReportLine(e);
-        outcome.status = matching && isLimitError(e.code()) ? MatchStatus::stopped : MatchStatus::invalid;
-        outcome.error = e.code();
-        outcome.errorPosition = e.position();
-        outcome.reason = e.reason();
-        outcome.cost.steps = e.steps();
-        outcome.groups.clear();
-        outcome.spans.clear();
+        failOutcome(outcome, e, matching);
     }
     outcome.cost.milliseconds = elapsed();
     return outcome;
+}
+
+void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching) {
+    writeReportLine(e);
+    outcome.status = matching && isLimitError(e.code()) ? MatchStatus::stopped : MatchStatus::invalid;
+    outcome.error = e.code();
+    outcome.errorPosition = e.position();
+    outcome.reason = e.reason();
+    outcome.cost.steps = e.steps();
+    outcome.groups.clear();
+    outcome.spans.clear();
 }
 
 std::optional<PartialMatch> searchPart(const NarrowText& pattern, const NarrowText& input, const std::atomic<bool>* cancel) {

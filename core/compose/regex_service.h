@@ -52,6 +52,10 @@ struct MatchOutcome {
     MatchCost cost;  // matched, noMatch and stopped
 };
 
+// An outcome that failed with `e`: invalid, or stopped where `matching` (the
+// pattern was valid) and the error is a limit's; its report line is written.
+void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching);
+
 // Why the outcome is what it is, in one line of UTF-8: "Match: 2 capture groups",
 // "Invalid expression (5) at character 11: unmatched parenthesis", ...
 // Characters are counted from 1 there.

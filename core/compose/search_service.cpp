@@ -1,7 +1,6 @@
 #include "compose/search_service.h"
 
 #include <chrono>
-#include <iostream>
 
 #include "compose/result_compose.h"
 #include "language/translation.h"
@@ -15,8 +14,7 @@ namespace tarnwick {
 namespace {
 
 // Checks the expression and runs `search` on it (which gives its steps); an
-// invalid expression or a stop becomes the summary's status, with the
-// report line matchGroups writes.
+// invalid expression or a stop becomes the summary's status, as in matchGroups.
 template <class Search>
 void guarded(MatchOutcome& summary, const NarrowText& expression, const std::atomic<bool>* cancel, Search&& search) {
     const auto started = std::chrono::steady_clock::now();
@@ -26,13 +24,7 @@ void guarded(MatchOutcome& summary, const NarrowText& expression, const std::ato
         searching = true;
         summary.cost.steps = search(checked);
     } catch (const RegexError& e) {
-        std::cout << static_cast<int>(e.code()) << ':' << e.what() << std::endl;
-        const bool limit = e.code() == PatternError::complexity || e.code() == PatternError::stack;
-        summary.status = searching && limit ? MatchStatus::stopped : MatchStatus::invalid;
-        summary.error = e.code();
-        summary.errorPosition = e.position();
-        summary.reason = e.reason();
-        summary.cost.steps = e.steps();
+        failOutcome(summary, e, searching);
     }
     summary.cost.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
