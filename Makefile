@@ -8,7 +8,7 @@ PREFIX    ?= /usr/local
 # Our own builds make warnings errors; a packager's cmake call does not.
 OURS      := -DTARNWICK_WERROR=ON
 
-.PHONY: all deps build run test test-native test-windows windows test-sanitize build-release bench install package clean
+.PHONY: all deps build run test test-native test-windows windows test-sanitize build-release bench fuzz install package clean
 
 all: build
 
@@ -50,6 +50,19 @@ build-release: deps
 	cmake -S . -B build-release-clang $(OURS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 	cmake --build build-release-clang -j $(JOBS)
 
+# The libFuzzer targets, each run for FUZZ_SECONDS from its last corpus (build-fuzz/corpus/TARGET).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := search_replace_fuzz
+fuzz: deps
+	cmake -S . -B build-fuzz $(OURS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	      -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p build-fuzz/corpus/$$target && \
+	    build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	        -artifact_prefix=build-fuzz/ build-fuzz/corpus/$$target || exit 1; \
+	done
+
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
@@ -68,4 +81,4 @@ bench: build windows
 	bench/dialog_keystrokes.sh $(BUILD_WIN)/app/win32/tarnwick.exe $(BUILD_WIN)/tests/app/win32/dialog_probe.exe
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WIN) build-release-gcc build-release-clang
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WIN) build-release-gcc build-release-clang build-fuzz

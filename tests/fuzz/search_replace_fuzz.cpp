@@ -1,0 +1,64 @@
+// Any expression, format and text through the search and the replace: every
+// listed match lies inside the text, in order, its groups inside it; the count
+// covers the list; a replace that replaced nothing gives the text back, and
+// --first-only replaces at most one match. Input: expression, 0xFF, format,
+// 0xFF, text (code page 932 bytes; a missing part is empty).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "compose/search_service.h"
+#include "text/text_conversion.h"
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        std::cout.setstate(std::ios::badbit);  // the report lines
+        return true;
+    }();
+    (void)quiet;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t first = bytes.find('\xFF');
+    const std::size_t second = first == std::string::npos ? std::string::npos : bytes.find('\xFF', first + 1);
+    // A zero byte ends each part, as it ends a box's text and the conversion.
+    const auto part = [](std::string piece) { return piece.substr(0, piece.find('\0')); };
+    const std::string expression = part(bytes.substr(0, first));
+    const std::string format = part(first == std::string::npos ? "" : bytes.substr(first + 1, second - first - 1));
+    const std::string text = part(second == std::string::npos ? "" : bytes.substr(second + 1));
+
+    const tarnwick::JoinedText joined = tarnwick::joinLineBreaks(text);
+    const std::size_t characters = tarnwick::toWideString(text).size();  // spans count the text before the join
+    const std::string converted = tarnwick::toNarrowString(tarnwick::toWideString(joined.text));
+    const tarnwick::SearchOutcome search = tarnwick::searchJoined(expression, joined, nullptr, 50);
+    require(search.matches.size() <= search.count);
+    require((search.count > 0) == (search.summary.status == tarnwick::MatchStatus::matched) ||
+            search.summary.status == tarnwick::MatchStatus::stopped);
+    std::size_t previousEnd = 0;
+    for (const tarnwick::ListedMatch& match : search.matches) {
+        require(match.spans.size() == search.captureGroups + 1 && match.groups.size() == match.spans.size());
+        const tarnwick::GroupSpan whole = *match.spans.front();
+        require(whole.start <= whole.end && whole.end <= characters && whole.start >= previousEnd);
+        previousEnd = whole.end;
+        for (const auto& span : match.spans) require(!span || (span->start <= span->end && span->end <= characters));
+    }
+    tarnwick::formatMatches(search);
+
+    for (auto scope : {tarnwick::ReplaceScope::every, tarnwick::ReplaceScope::firstOnly}) {
+        const tarnwick::ReplaceOutcome replace = tarnwick::replaceJoined(expression, format, joined, scope);
+        // Bytes code page 932 does not hold come back as the conversion's "?".
+        if (replace.summary.status == tarnwick::MatchStatus::noMatch) require(replace.text == converted);
+        if (scope == tarnwick::ReplaceScope::firstOnly) require(replace.count <= 1);
+        if (replace.summary.status == tarnwick::MatchStatus::matched) require(replace.count > 0);
+    }
+    return 0;
+}
