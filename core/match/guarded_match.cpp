@@ -200,7 +200,8 @@ bool engineRun(Run&& run) {
 }
 
 MatchAttempt attempt(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits, Search search) {
-    const WideText text = withLineBefore(input);
+    // textEnd after the text, for the part's search in a pattern with look-aheads (nonEmptyCanonical).
+    const WideText text = withLineBefore(input) + textEnd;
     MatchAttempt result;
     std::uint64_t wholeSteps = 0;
     result.steps = runMetered(limits, charactersToMatch(pattern, input), [&](WorkMeter& meter) {
@@ -227,8 +228,12 @@ MatchAttempt attempt(const CheckedPattern& pattern, const WideText& input, const
         // more work than a short text's match, so that a long text's hint
         // never takes seconds; its stop is no error, only no hint.
         meter.restart(std::min(limits.steps, baseStepLimit));
+        // match_not_null also reaches into look-aheads: such a pattern has a form of its own for it.
+        const bool lookaheads = !pattern.nonEmptyCanonical.empty();
+        const EngineRegex nonEmpty = lookaheads ? compile(pattern.nonEmptyCanonical) : EngineRegex();
+        const MeteredIterator afterTextEnd(begin + input.size() + 1, &meter);
         if (engineRun([&] {
-                return std::regex_search(first, last, match, regex,
+                return std::regex_search(first, lookaheads ? afterTextEnd : last, match, lookaheads ? nonEmpty : regex,
                                          std::regex_constants::match_prev_avail | std::regex_constants::match_not_null);
             }) &&
             !meter.stopped) {

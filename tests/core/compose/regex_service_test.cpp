@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "must describe the whole text"},
         HintCase{"a\\s", "a\rb", GroupSpan{0, 2},
                  "No match: the expression matches «a\\r» at characters 1–2, but must describe the whole text"},
+        // A look-ahead that matches empty does not hide the part (the engine's
+        // match_not_null also reaches into look-aheads).
+        HintCase{"\\w(?=)", "a!", GroupSpan{0, 1},
+                 "No match: the expression matches «a» at character 1, but must describe the whole text"},
+        HintCase{"(?!x)\\d$", "12", GroupSpan{1, 2},
+                 "No match: the expression matches «2» at character 2, but must describe the whole text"},
         // A search that runs into the work limit gives no hint, and no error.
         HintCase{"(a+)+b|x", "c" + std::string(40, 'a'), std::nullopt, wholeText.c_str()}));
 
