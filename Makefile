@@ -51,6 +51,7 @@ build-release: deps
 	cmake --build build-release-clang -j $(JOBS)
 
 # The libFuzzer targets, each run for FUZZ_SECONDS from its last corpus (build-fuzz/corpus/TARGET).
+# An input that runs into the work limit three times takes some 20 s under the sanitizers: no timeout.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := search_replace_fuzz
 fuzz: deps
@@ -59,7 +60,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	for target in $(FUZZ_TARGETS); do \
 	    mkdir -p build-fuzz/corpus/$$target && \
-	    build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 \
 	        -artifact_prefix=build-fuzz/ build-fuzz/corpus/$$target || exit 1; \
 	done
 
