@@ -53,7 +53,7 @@ build-release: deps
 # The libFuzzer targets, each run for FUZZ_SECONDS from its last corpus (build-fuzz/corpus/TARGET).
 # An input that runs into the work limit three times takes some 20 s under the sanitizers: no timeout.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := search_replace_fuzz
+FUZZ_TARGETS := search_replace_fuzz parsers_fuzz
 fuzz: deps
 	cmake -S . -B build-fuzz $(OURS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	      -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
