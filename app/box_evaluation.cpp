@@ -9,14 +9,18 @@
 namespace tarnwick::app {
 namespace {
 
+// Where an invalid expression fails, if the checker found the place.
+std::optional<std::size_t> faultOf(const MatchOutcome& outcome) {
+    if (outcome.status != MatchStatus::invalid || outcome.errorPosition == RegexError::noPosition) return std::nullopt;
+    return outcome.errorPosition;
+}
+
 BoxMarks marksOf(const ComposedResult& composed, BoxLines lines) {
     const MatchOutcome& outcome = composed.outcome;
     BoxMarks marks;
     marks.groups = outcome.spans;
     if (outcome.partial) marks.matchedPart = outcome.partial->span;
-    if (outcome.status == MatchStatus::invalid && outcome.errorPosition != RegexError::noPosition) {
-        marks.fault = outcome.errorPosition;
-    }
+    marks.fault = faultOf(outcome);
     // A GTK Result box shows each CR LF as one line feed; an edit control keeps both.
     const std::size_t shrink = lines == BoxLines::lineFeeds ? 1 : 0;
     for (std::size_t i = 0; i < composed.lines.size(); ++i) {
@@ -42,9 +46,7 @@ void setResult(Evaluation& evaluation, const NarrowText& result, BoxLines lines)
 BoxMarks searchMarks(const SearchOutcome& outcome, const std::vector<std::vector<GroupSpan>>& groupLines,
                      BoxLines lines) {
     BoxMarks marks;
-    if (outcome.summary.status == MatchStatus::invalid && outcome.summary.errorPosition != RegexError::noPosition) {
-        marks.fault = outcome.summary.errorPosition;
-    }
+    marks.fault = faultOf(outcome.summary);
     // A GTK Result box shows each CR LF as one line feed: every line before
     // a group's (its match's heading included) moves it one character back.
     const std::size_t shrink = lines == BoxLines::lineFeeds ? 1 : 0;
@@ -112,9 +114,7 @@ Evaluation evaluateReplace(const std::string& expression, const std::string& for
     ReplaceOutcome outcome =
         replaceJoined(utf8ToCodePage932(expression), utf8ToCodePage932(format), *text, ReplaceScope::every, cancel);
     setResult(evaluation, outcome.text, lines);
-    if (outcome.summary.status == MatchStatus::invalid && outcome.summary.errorPosition != RegexError::noPosition) {
-        evaluation.marks.fault = outcome.summary.errorPosition;
-    }
+    evaluation.marks.fault = faultOf(outcome.summary);
     evaluation.status = evaluation.statusWithCost = explainReplace(outcome);
     evaluation.outcome = std::move(outcome.summary);
     return evaluation;

@@ -53,15 +53,22 @@ nlohmann::json groupsOf(const GroupList& texts, const std::vector<std::optional<
     return groups;
 }
 
+// What a search's and a replace's objects begin with.
+nlohmann::json modeObject(const char* mode, const MatchOutcome& summary, const std::string& explanation,
+                          std::size_t count) {
+    nlohmann::json out;
+    out["mode"] = mode;
+    describeOutcome(out, summary);
+    out["explanation"] = explanation;
+    out["count"] = count;
+    return out;
+}
+
 }  // namespace
 
 std::string jsonSearch(const SearchOutcome& outcome, bool cp932) {
     const InEnglish english;
-    nlohmann::json out;
-    out["mode"] = "search";
-    describeOutcome(out, outcome.summary);
-    out["explanation"] = explainSearch(outcome);
-    out["count"] = outcome.count;
+    nlohmann::json out = modeObject("search", outcome.summary, explainSearch(outcome), outcome.count);
     out["truncated"] = outcome.matches.size() < outcome.count;
     nlohmann::json matches = nlohmann::json::array();
     for (const ListedMatch& match : outcome.matches) {
@@ -74,11 +81,7 @@ std::string jsonSearch(const SearchOutcome& outcome, bool cp932) {
 
 std::string jsonReplace(const ReplaceOutcome& outcome, bool cp932) {
     const InEnglish english;
-    nlohmann::json out;
-    out["mode"] = "replace";
-    describeOutcome(out, outcome.summary);
-    out["explanation"] = explainReplace(outcome);
-    out["count"] = outcome.count;
+    nlohmann::json out = modeObject("replace", outcome.summary, explainReplace(outcome), outcome.count);
     if (cp932) out["hex"] = toHex(outcome.text);
     else out["text"] = codePage932ToUtf8(outcome.text);
     addCost(out, outcome.summary);
