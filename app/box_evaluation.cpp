@@ -100,7 +100,8 @@ Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const J
     evaluation.marks = searchMarks(outcome, groupLines, lines);
     for (GroupSpan& line : evaluation.marks.resultLines) line = shownSpan(evaluation.shown, line);
     evaluation.status = evaluation.statusWithCost = explainSearch(outcome);
-    evaluation.outcome = std::move(outcome.summary);
+    evaluation.outcome = outcome.summary;
+    evaluation.search = std::make_shared<const SearchOutcome>(std::move(outcome));
     return evaluation;
 }
 
@@ -116,7 +117,8 @@ Evaluation evaluateReplace(const std::string& expression, const std::string& for
     setResult(evaluation, outcome.text, lines);
     evaluation.marks.fault = faultOf(outcome.summary);
     evaluation.status = evaluation.statusWithCost = explainReplace(outcome);
-    evaluation.outcome = std::move(outcome.summary);
+    evaluation.outcome = outcome.summary;
+    evaluation.replace = std::make_shared<const ReplaceOutcome>(std::move(outcome));
     return evaluation;
 }
 
@@ -143,6 +145,14 @@ bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth, bool search
     return true;
 }
 
+void addLibraries(Evaluation& evaluation, const std::vector<LibraryVerdict>& verdicts) {
+    if (const std::string clause = differenceClause(verdicts); !clause.empty()) {
+        evaluation.status += " " + clause;
+        evaluation.statusWithCost += " " + clause;
+    }
+    evaluation.libraries = librariesInFull(verdicts);
+}
+
 void showEvaluation(WindowBoxes& boxes, const Evaluation& evaluation) {
     if (evaluation.result) {
         boxes.showResult(*evaluation.result, evaluation.shown);
@@ -150,6 +160,7 @@ void showEvaluation(WindowBoxes& boxes, const Evaluation& evaluation) {
         boxes.offerAttack(evaluation.attackText);
     }
     boxes.showStatus(evaluation.statusWithCost);
+    boxes.showLibraries(evaluation.libraries);
 }
 
 }  // namespace tarnwick::app

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "growth/growth_analysis.h"
+#include "compose/library_comparison.h"
 #include "compose/regex_service.h"
+#include "compose/search_service.h"
 #include "result_view.h"
 #include "text/text_join.h"
 #include "window_boxes.h"
@@ -23,6 +25,10 @@ struct Evaluation {
     BoxMarks marks;                     // meaningful with a result only
     MatchOutcome outcome;               // what the sentences were made from (a no-match hint adds to it)
     std::string attackText;             // UTF-8: a Text on which the expression's cost explodes, where it does
+    // Search and Replace: what the Result was made from, for the libraries' comparison.
+    std::shared_ptr<const SearchOutcome> search;
+    std::shared_ptr<const ReplaceOutcome> replace;
+    std::string libraries;              // each standard library's answer in full, once they have answered
 };
 
 // How a toolkit's boxes hold their lines. Both give and take UTF-8 here.
@@ -63,6 +69,10 @@ void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part);
 // the growth is linear. Gives whether it added one.
 // With `searchFirst` (a search is what runs) the search's growth comes first.
 bool addGrowth(Evaluation& evaluation, const GrowthAnalysis& growth, bool searchFirst = false);
+
+// An evaluation with the libraries' answers: their difference from the Result
+// added to its status line as one clause, their answers in full kept.
+void addLibraries(Evaluation& evaluation, const std::vector<LibraryVerdict>& verdicts);
 
 // Shows an evaluation: Result and marks when it has a result, and the status line.
 void showEvaluation(WindowBoxes& boxes, const Evaluation& evaluation);

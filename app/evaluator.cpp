@@ -3,6 +3,7 @@
 #include <new>
 
 #include "growth/growth_analysis.h"
+#include "library_engines.h"
 #include "match/guarded_match.h"
 #include "compose/result_compose.h"
 #include "text/text_conversion.h"
@@ -30,6 +31,19 @@ GrowthAnalysis growthOf(const std::string& expression, const std::atomic<bool>* 
     }
 }
 
+// Each library asked what the Result answered; none where it was no evaluation of the mode's.
+std::vector<LibraryVerdict> librariesOf(const std::string& expression, const JoinedText& joined,
+                                        const ModeSettings& mode, const Evaluation& evaluation,
+                                        const std::atomic<bool>* cancel) {
+    const NarrowText narrow = utf8ToCodePage932(expression);
+    if (mode.mode == Mode::search && evaluation.search) return searchVerdicts(narrow, joined, *evaluation.search, cancel);
+    if (mode.mode == Mode::replace && evaluation.replace) {
+        return replaceVerdicts(narrow, utf8ToCodePage932(mode.format), joined, false, *evaluation.replace, cancel);
+    }
+    if (mode.mode == Mode::match) return matchVerdicts(narrow, joined, evaluation.outcome, cancel);
+    return {};
+}
+
 }  // namespace
 
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
@@ -40,6 +54,7 @@ void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
     boxes.showMarks(outcome.evaluation.marks);
     boxes.offerAttack(outcome.evaluation.attackText);
     boxes.showStatus(outcome.evaluation.statusWithCost);
+    boxes.showLibraries(outcome.evaluation.libraries);
 }
 
 std::string failureStatus(const std::exception* failure) {
@@ -154,6 +169,11 @@ void Evaluator::work() {
             if (current && noMatch) {
                 addHint(evaluation, composeHint(utf8ToCodePage932(expression), *joined, &cancel_));
                 current = publish(state, EvaluatorOutcome::Step::hint, evaluation);
+            }
+            // What a C++ program's own library answers; an invalid expression too (another may accept it).
+            if (current && evaluation.result && !expression.empty()) {
+                addLibraries(evaluation, librariesOf(expression, *joined, mode, evaluation, &cancel_));
+                current = publish(state, EvaluatorOutcome::Step::libraries, evaluation);
             }
             // The expression alone decides its growth; an invalid one has none.
             const bool valid = evaluation.result && evaluation.outcome.status != MatchStatus::invalid;

@@ -7,7 +7,8 @@
 //
 // Each state gives a Result first, and where the expression matches no whole
 // text, the no-match hint as a second outcome, searched after the first is
-// out and cancelled like it. Last, where the expression's cost grows
+// out and cancelled like it. Then each standard library's own answer beside
+// the Result (libraries), cancelled like the hint. Last, where the expression's cost grows
 // super-linearly with the text, the growth warning as a third, once no newer
 // state has come for a moment. An evaluation that fails (memory exhausted) gives
 // a Result outcome that only says so; the worker goes on with the next state.
@@ -30,7 +31,7 @@
 namespace tarnwick::app {
 
 struct EvaluatorOutcome {
-    enum class Step { result, hint, growth } step;
+    enum class Step { result, hint, libraries, growth } step;
     std::uint64_t state;  // counts the changes; the newest state's outcomes only are taken
     Evaluation evaluation;
 };

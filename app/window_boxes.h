@@ -34,6 +34,10 @@ public:
     // A Text on which the expression's cost explodes (UTF-8), for the user to
     // try; empty: none. A window that offers nothing need not override it.
     virtual void offerAttack(const std::string& /*attackText*/) {}
+    // Each standard library's answer in full (UTF-8, LF lines; empty: not yet
+    // asked), for the status line's tooltip and a view of its own. Comes after
+    // showStatus. A window that shows nothing of it need not override it.
+    virtual void showLibraries(const std::string& /*inFull*/) {}
     // Whether an evaluation is taking long (a spinner beside the status line).
     virtual void showBusy(bool /*busy*/) {}
 };

@@ -64,9 +64,62 @@ nlohmann::json modeObject(const char* mode, const MatchOutcome& summary, const s
     return out;
 }
 
+// One library's answer, in the shape of the top level's object.
+nlohmann::json engineObject(const LibraryVerdict& verdict) {
+    const LibraryAnswer& answer = verdict.answer;
+    nlohmann::json out;
+    out["status"] = tarnwick::statusName(answer.status);
+    if (answer.status == LibraryStatus::unavailable) {
+        out["why"] = answer.why;
+        return out;
+    }
+    if (answer.status == LibraryStatus::invalid || answer.status == LibraryStatus::thrown ||
+        answer.status == LibraryStatus::stopped) {
+        out["code"] = static_cast<int>(answer.error);
+        out["reason"] = std::string(describe(answer.error));
+    }
+    out["steps"] = answer.steps;
+    out["differs"] = verdict.differs;
+    if (verdict.differs) out["clause"] = verdict.clause;
+    return out;
+}
+
+void addEngines(nlohmann::json& out, const std::vector<LibraryVerdict>* engines, bool cp932,
+                void (*fill)(nlohmann::json&, const LibraryVerdict&, bool)) {
+    if (engines == nullptr) return;
+    nlohmann::json all = nlohmann::json::object();
+    for (const LibraryVerdict& verdict : *engines) {
+        nlohmann::json engine = engineObject(verdict);
+        const LibraryStatus status = verdict.answer.status;
+        if (status == LibraryStatus::matched || status == LibraryStatus::noMatch) fill(engine, verdict, cp932);
+        all[verdict.library] = std::move(engine);
+    }
+    out["engines"] = std::move(all);
+}
+
+void engineGroups(nlohmann::json& out, const LibraryVerdict& verdict, bool cp932) {
+    out["groups"] = groupsOf(verdict.groups.groups, verdict.groups.spans, cp932);
+}
+
+void engineMatches(nlohmann::json& out, const LibraryVerdict& verdict, bool cp932) {
+    out["count"] = verdict.answer.count;
+    out["truncated"] = verdict.matches.size() < verdict.answer.count;
+    nlohmann::json matches = nlohmann::json::array();
+    for (const ListedMatch& match : verdict.matches) {
+        matches.push_back({{"groups", groupsOf(match.groups, match.spans, cp932)}});
+    }
+    out["matches"] = std::move(matches);
+}
+
+void engineReplaced(nlohmann::json& out, const LibraryVerdict& verdict, bool cp932) {
+    out["count"] = verdict.answer.count;
+    if (cp932) out["hex"] = toHex(verdict.replaced);
+    else out["text"] = codePage932ToUtf8(verdict.replaced);
+}
+
 }  // namespace
 
-std::string jsonSearch(const SearchOutcome& outcome, bool cp932) {
+std::string jsonSearch(const SearchOutcome& outcome, bool cp932, const std::vector<LibraryVerdict>* engines) {
     const InEnglish english;
     nlohmann::json out = modeObject("search", outcome.summary, explainSearch(outcome), outcome.count);
     out["truncated"] = outcome.matches.size() < outcome.count;
@@ -76,19 +129,21 @@ std::string jsonSearch(const SearchOutcome& outcome, bool cp932) {
     }
     out["matches"] = std::move(matches);
     addCost(out, outcome.summary);
+    addEngines(out, engines, cp932, engineMatches);
     return out.dump() + "\n";
 }
 
-std::string jsonReplace(const ReplaceOutcome& outcome, bool cp932) {
+std::string jsonReplace(const ReplaceOutcome& outcome, bool cp932, const std::vector<LibraryVerdict>* engines) {
     const InEnglish english;
     nlohmann::json out = modeObject("replace", outcome.summary, explainReplace(outcome), outcome.count);
     if (cp932) out["hex"] = toHex(outcome.text);
     else out["text"] = codePage932ToUtf8(outcome.text);
     addCost(out, outcome.summary);
+    addEngines(out, engines, cp932, engineReplaced);
     return out.dump() + "\n";
 }
 
-std::string jsonResult(const ComposedResult* composed, bool cp932) {
+std::string jsonResult(const ComposedResult* composed, bool cp932, const std::vector<LibraryVerdict>* engines) {
     const InEnglish english;  // scripts read it: the same in every language
     nlohmann::json out;
     if (composed == nullptr) {
@@ -101,6 +156,7 @@ std::string jsonResult(const ComposedResult* composed, bool cp932) {
     addCost(out, outcome);
     out["groups"] = groupsOf(outcome.groups, outcome.spans, cp932);
     if (outcome.partial) out["partial"] = part(outcome.partial->text, outcome.partial->span, cp932);
+    addEngines(out, engines, cp932, engineGroups);
     return out.dump() + "\n";
 }
 

@@ -13,6 +13,7 @@
 #include "growth/growth_analysis.h"
 #include "growth_output.h"
 #include "json_result.h"
+#include "library_engines.h"
 #include "compose/result_compose.h"
 #include "compose/search_service.h"
 #include "text/text_conversion.h"
@@ -86,15 +87,33 @@ struct Output {
     bool json;
     bool cpp;
     bool explain;
+    bool engines;
 };
+
+using Verdicts = std::optional<std::vector<tarnwick::LibraryVerdict>>;
+
+// --engines: each library's answer in full, after the Result.
+void writeEngines(const Verdicts& engines, const Output& output) {
+    if (!engines || output.json) return;
+    const std::string text = "\n" + tarnwick::librariesInFull(*engines) + "\n";
+    tarnwick::tools::writeOutput(output.cp932 ? tarnwick::utf8ToCodePage932(text) : text);
+}
+
+// The explanation with the libraries' difference, as the status line gives it.
+std::string withClause(const std::string& explanation, const Verdicts& engines) {
+    const std::string clause = engines ? tarnwick::differenceClause(*engines) : std::string();
+    return clause.empty() ? explanation : explanation + " " + clause;
+}
 
 // --search: every match listed, as the window's Search mode lists them.
 int searchText(const std::string& expression, const tarnwick::JoinedText& joined, const Output& output) {
     if (output.json || output.cpp) std::cout.setstate(std::ios::badbit);  // the report line is in the object instead
     const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(expression, joined);
     std::cout.clear();
+    const auto engines = output.engines ? std::optional(tarnwick::app::searchVerdicts(expression, joined, outcome))
+                                        : std::nullopt;
     if (output.json) {
-        tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932));
+        tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932, engines ? &*engines : nullptr));
     } else if (output.cpp) {
         tarnwick::tools::writeOutput(tarnwick::app::cppSearchSnippet(
             tarnwick::toWideString(expression), tarnwick::toWideString(joined.text), &outcome));
@@ -102,7 +121,8 @@ int searchText(const std::string& expression, const tarnwick::JoinedText& joined
         const tarnwick::NarrowText result = tarnwick::formatMatches(outcome);
         tarnwick::tools::writeOutput(output.cp932 ? result : tarnwick::codePage932ToUtf8(result));
     }
-    if (output.explain) std::cerr << "tarnwick-check: " << tarnwick::explainSearch(outcome) << '\n';
+    writeEngines(engines, output);
+    if (output.explain) std::cerr << "tarnwick-check: " << withClause(tarnwick::explainSearch(outcome), engines) << '\n';
     return exitStatusOf(outcome.summary);
 }
 
@@ -113,8 +133,11 @@ int replaceText(const std::string& expression, const std::string& format, bool f
     const tarnwick::ReplaceOutcome outcome = tarnwick::replaceJoined(
         expression, format, joined, firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
     std::cout.clear();
+    const auto engines = output.engines ? std::optional(tarnwick::app::replaceVerdicts(expression, format, joined,
+                                                                                       firstOnly, outcome))
+                                        : std::nullopt;
     if (output.json) {
-        tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932));
+        tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932, engines ? &*engines : nullptr));
     } else if (output.cpp) {
         tarnwick::tools::writeOutput(tarnwick::app::cppReplaceSnippet(tarnwick::toWideString(expression),
                                                                         tarnwick::toWideString(format),
@@ -123,7 +146,8 @@ int replaceText(const std::string& expression, const std::string& format, bool f
     } else {
         tarnwick::tools::writeOutput(output.cp932 ? outcome.text : tarnwick::codePage932ToUtf8(outcome.text));
     }
-    if (output.explain) std::cerr << "tarnwick-check: " << tarnwick::explainReplace(outcome) << '\n';
+    writeEngines(engines, output);
+    if (output.explain) std::cerr << "tarnwick-check: " << withClause(tarnwick::explainReplace(outcome), engines) << '\n';
     return exitStatusOf(outcome.summary);
 }
 
@@ -149,6 +173,7 @@ int main(int argc, char** argv) {
     bool search = false;
     std::string format;
     bool firstOnly = false;
+    bool engines = false;
     auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
                    tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
@@ -185,6 +210,12 @@ int main(int argc, char** argv) {
     searchFlag->excludes(replaceOption);
     searchFlag->excludes(app.get_option("--analyse"));
     replaceOption->excludes(app.get_option("--analyse"));
+    app.add_flag("--engines", engines,
+                 tr("Also ask GCC's libstdc++ and Clang's libc++ (where installed) for their own std::wregex answer "
+                    "to the expression as typed, and list it after the Result (with --json: \"engines\"); the exit "
+                    "status stays the Result's"))
+        ->excludes(cppFlag)
+        ->excludes(app.get_option("--analyse"));
     app.add_option("FILE", path, tr("The text; standard input when absent"));
     app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
     app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
@@ -231,7 +262,7 @@ int main(int argc, char** argv) {
         // Each line break counts as the user wrote it; without --raw a lone LF is one the window would make CR LF.
         auto joined = std::make_shared<const tarnwick::JoinedText>(raw ? tarnwick::joinLineBreaks(text)
                                                                         : tarnwick::joinUserLines(text));
-        const Output output{cp932, json, cpp, explain};
+        const Output output{cp932, json, cpp, explain, engines};
         if (search) return searchText(expression, *joined, output);
         if (replaceOption->count() > 0) {
             if (!cp932) format = tarnwick::utf8ToCodePage932(format);
@@ -242,7 +273,13 @@ int main(int argc, char** argv) {
         auto composed = tarnwick::composeJoined(expression, std::move(joined),
                                                 explain || json ? tarnwick::NoMatchHint::search : tarnwick::NoMatchHint::none);
         std::cout.clear();
-        if (json) tarnwick::tools::writeOutput(tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932));
+        const Verdicts verdicts = engines && composed ? std::optional(tarnwick::app::matchVerdicts(
+                                                            expression, *matched, composed->outcome))
+                                                      : std::nullopt;
+        if (json) {
+            tarnwick::tools::writeOutput(
+                tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932, verdicts ? &*verdicts : nullptr));
+        }
         if (cpp) {
             tarnwick::tools::writeOutput(tarnwick::app::cppSnippet(tarnwick::toWideString(expression),
                                                                      tarnwick::toWideString(matched->text),
@@ -250,7 +287,10 @@ int main(int argc, char** argv) {
         }
         if (!composed) return static_cast<int>(emptyResult);
         if (!json && !cpp) tarnwick::tools::writeOutput(cp932 ? composed->text : tarnwick::codePage932ToUtf8(composed->text));
-        if (explain) std::cerr << "tarnwick-check: " << tarnwick::explainWithCost(composed->outcome) << '\n';
+        writeEngines(verdicts, output);
+        if (explain) {
+            std::cerr << "tarnwick-check: " << withClause(tarnwick::explainWithCost(composed->outcome), verdicts) << '\n';
+        }
         switch (composed->outcome.status) {
             case tarnwick::MatchStatus::matched: return static_cast<int>(groupsListed);
             case tarnwick::MatchStatus::noMatch: return static_cast<int>(emptyResult);

@@ -1,5 +1,5 @@
 // The boxes' context-menu actions: Expression's C++ literals and attack text,
-// and the whole Result copied.
+// the whole Result copied, and each library's answer shown.
 #include "main_window.h"
 
 #include <gtkmm/clipboard.h>
@@ -7,6 +7,7 @@
 
 #include "cpp_program.h"
 #include "expression_literal.h"
+#include "library_answers_view.h"
 #include "language/translation.h"
 
 namespace tarnwick::gtk {
@@ -87,8 +88,12 @@ void MainWindow::copyResultSelection() {
 void MainWindow::addResultItems(Gtk::Menu& menu) {
     auto* copy = Gtk::make_managed<Gtk::MenuItem>(tr("Copy Result"));
     copy->signal_activate().connect([this] { Gtk::Clipboard::get()->set_text(resultInBox()); });
+    auto* libraries = Gtk::make_managed<Gtk::MenuItem>(tr("Show each library's answer"));
+    libraries->signal_activate().connect([this] { showLibraryAnswers(*this, libraries_); });
+    libraries->set_sensitive(!libraries_.empty());
     menu.append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
     menu.append(*copy);
+    menu.append(*libraries);
     menu.show_all();
 }
 

@@ -37,6 +37,7 @@ public:
     void showStatus(const std::string& status) override;
     void showMarks(const app::BoxMarks& marks) override;
     void showBusy(bool busy) override;
+    void showLibraries(const std::string& inFull) override;
 
 private:
     void layOut();
@@ -107,6 +108,8 @@ private:
     std::optional<std::size_t> fault_;
     std::optional<GroupSpan> growth_;
     std::string attackText_;
+    std::string status_;     // the evaluation's status sentence
+    std::string libraries_;  // each library's answer in full, for the tooltip and its view
     bool windowMessage_ = false;  // the status line says what the window did (a refused paste), not an evaluation
     app::BoxMarks shown_;  // where the groups and their Result lines are
     app::EditHistory expressionHistory_;

@@ -7,8 +7,16 @@ void MainWindow::showStatus(const std::string& status) {
     // The window's own message stays until the boxes change: a late outcome
     // of the evaluation on screen (its growth warning) must not hide it.
     if (windowMessage_) return;
+    status_ = status;
+    libraries_.clear();  // until this evaluation's libraries answer
     statusLine_.set_text(status);
     statusLine_.set_tooltip_text(status);
+}
+
+void MainWindow::showLibraries(const std::string& inFull) {
+    if (windowMessage_) return;
+    libraries_ = inFull;
+    statusLine_.set_tooltip_text(inFull.empty() ? status_ : status_ + "\n\n" + inFull);
 }
 
 void MainWindow::showBusy(bool busy) {

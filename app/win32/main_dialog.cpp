@@ -83,7 +83,12 @@ public:
     void showResult(const std::string& result, const app::ShownResult& shown) override {
         showResultBox(resultBox_, result, shown);
     }
-    void showStatus(const std::string& status) override { showStatusLine(statusLine_, status); }
+    void showStatus(const std::string& status) override {
+        status_ = status;
+        showStatusLine(statusLine_, status);
+    }
+    // The libraries' answers in full under the sentence, in its tooltip.
+    void showLibraries(const std::string& inFull) override { showStatusLine(statusLine_, status_, inFull); }
 
 private:
     HWND dialog_;
@@ -91,6 +96,7 @@ private:
     HWND textBox_;
     HWND resultBox_;
     HWND statusLine_;
+    std::string status_;  // the evaluation's sentence, for the tooltip under which the libraries answer
     ModeSwitch modes_;
     std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker posts to the dialog
 };

@@ -94,9 +94,17 @@ HWND createStatusLine(HWND dialog, HWND below, int id) {
     return statusLine;
 }
 
-void showStatusLine(HWND statusLine, const std::string& sentence) {
-    const std::wstring whole = codepage::decodeUtf8(sentence.data(), sentence.size());
-    SetWindowTextW(statusLine, fitted(statusLine, whole).c_str());
+void showStatusLine(HWND statusLine, const std::string& sentence, const std::string& details) {
+    const std::wstring shown = codepage::decodeUtf8(sentence.data(), sentence.size());
+    SetWindowTextW(statusLine, fitted(statusLine, shown).c_str());
+    std::wstring whole = shown;
+    if (!details.empty()) {
+        whole += L"\r\n\r\n";
+        for (wchar_t c : codepage::decodeUtf8(details.data(), details.size())) {
+            if (c == L'\n') whole += L'\r';
+            whole += c;
+        }
+    }
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = GetParent(statusLine);

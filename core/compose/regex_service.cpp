@@ -19,11 +19,23 @@ void writeReportLine(const RegexError& e) {
 
 bool isLimitError(PatternError code) { return code == PatternError::complexity || code == PatternError::stack; }
 
+std::string noMatchSentence(const std::optional<PartialMatch>& partial) {
+    if (!partial) return tr("No match: the expression must describe the whole text");
+    const GroupSpan at = partial->span;
+    const std::string part = shownPart(partial->text);
+    if (at.end - at.start == 1) {
+        return trFormat("No match: the expression matches «{1}» at character {2}, but must describe the whole text",
+                        {part, std::to_string(at.start + 1)});
+    }
+    return trFormat("No match: the expression matches «{1}» at characters {2}–{3}, but must describe the whole text",
+                    {part, std::to_string(at.start + 1), std::to_string(at.end)});
+}
+
+}  // namespace
+
 // Enough of a long part to recognise it in a status line.
 constexpr std::size_t shownCharacters = 40;
 
-// The part as one line: its line breaks and tabs as a user writes them in an
-// expression. Cut before it is converted: a part may be the whole long text.
 std::string shownPart(const NarrowText& part) {
     auto next = [&](std::size_t at) { return at + codepage::characterBytes932(part.data() + at, part.size() - at); };
     std::size_t kept = 0;  // the bytes of all but one of the characters shown
@@ -39,20 +51,6 @@ std::string shownPart(const NarrowText& part) {
     }
     return cut ? shown + "…" : shown;
 }
-
-std::string noMatchSentence(const std::optional<PartialMatch>& partial) {
-    if (!partial) return tr("No match: the expression must describe the whole text");
-    const GroupSpan at = partial->span;
-    const std::string part = shownPart(partial->text);
-    if (at.end - at.start == 1) {
-        return trFormat("No match: the expression matches «{1}» at character {2}, but must describe the whole text",
-                        {part, std::to_string(at.start + 1)});
-    }
-    return trFormat("No match: the expression matches «{1}» at characters {2}–{3}, but must describe the whole text",
-                    {part, std::to_string(at.start + 1), std::to_string(at.end)});
-}
-
-}  // namespace
 
 MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint, const std::atomic<bool>* cancel) {
     const auto started = std::chrono::steady_clock::now();

@@ -65,6 +65,11 @@ std::string explainOutcome(const MatchOutcome& outcome);
 // "Stopped at the work limit (11) after 16,777,216 steps, 148 ms".
 std::string explainWithCost(const MatchOutcome& outcome);
 
+// A part of the text as a status line shows it, in UTF-8: its line breaks and
+// tabs as a user writes them in an expression, a long part cut ("…"). Cut
+// before it is converted: a part may be the whole long text.
+std::string shownPart(const NarrowText& part);
+
 // Whether a match that fails is followed by the search for a part that matches
 // (`partial`): one more run of the engine, for callers that show it.
 enum class NoMatchHint { search, none };

@@ -140,10 +140,11 @@ TEST(BoxesPresenter, OutcomesReachTheBoxesInOrder) {
     presenter.textChanged();
     presenter.expressionChanged();
     presenter.submit();
-    while (presenter.evaluating() || window.wakes < 2) std::this_thread::yield();  // the Result, then the hint
+    while (presenter.evaluating() || window.wakes < 3) std::this_thread::yield();  // the Result, the hint, the libraries
     presenter.deliver();
     EXPECT_EQ(window.statuses, (std::vector<std::string>{
                                    "No match: the expression must describe the whole text",
+                                   "No match: the expression matches «b» at character 2, but must describe the whole text",
                                    "No match: the expression matches «b» at character 2, but must describe the whole text"}));
 }
 

@@ -25,6 +25,16 @@ void waitUntilStarted(const Evaluator& evaluator, std::uint64_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // well into the match
 }
 
+// libc++'s part of a clause where this build has its engine (not on Windows).
+std::string libcxxClause(const std::string& answer) {
+#if defined(_WIN32)
+    (void)answer;
+    return "";
+#else
+    return "; libc++" + answer;
+#endif
+}
+
 std::vector<std::pair<Step, std::string>> stepsAndStatus(const std::vector<EvaluatorOutcome>& outcomes) {
     std::vector<std::pair<Step, std::string>> seen;
     for (const auto& outcome : outcomes) seen.emplace_back(outcome.step, outcome.evaluation.status);
@@ -40,11 +50,12 @@ TEST(Evaluator, TheNewestStateWinsAndACancelledMatchLeavesNoTrace) {
     const auto outcomes = evaluator.waitAndTake(true);
     // No "11:regular expression error" line: the runaway match was given up, not stopped.
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    // The Result, then the warning that (a+)c grows with the square of a text it searches.
-    ASSERT_EQ(outcomes.size(), 2u);
+    // The Result, the libraries' answers, then the warning that (a+)c grows with the square of a text it searches.
+    ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes[0].step, Step::result);
     EXPECT_EQ(outcomes[0].evaluation.result, "group[0] [" + slowText + "]\ngroup[1] [" + std::string(30, 'a') + "]\n");
-    EXPECT_EQ(outcomes[1].step, Step::growth);
+    EXPECT_EQ(outcomes[1].step, Step::libraries);
+    EXPECT_EQ(outcomes[2].step, Step::growth);
     EXPECT_EQ(evaluator.evaluationsStarted(), 2u);
 }
 
@@ -54,10 +65,10 @@ TEST(Evaluator, WarnsLastWhereTheExpressionsCostExplodes) {
     evaluator.change("(a+)+b", "abc");
     const auto outcomes = evaluator.waitAndTake(true);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(outcomes.size(), 3u);
-    const Evaluation& warned = outcomes[2].evaluation;
-    EXPECT_EQ(outcomes[2].step, Step::growth);
-    EXPECT_EQ(warned.status.rfind(outcomes[1].evaluation.status + " — ⚠ exponential: «a» then ", 0), 0u) << warned.status;
+    ASSERT_EQ(outcomes.size(), 4u);
+    const Evaluation& warned = outcomes[3].evaluation;
+    EXPECT_EQ(outcomes[3].step, Step::growth);
+    EXPECT_EQ(warned.status.rfind(outcomes[2].evaluation.status + " — ⚠ exponential: «a» then ", 0), 0u) << warned.status;
     EXPECT_EQ(warned.marks.growth, (GroupSpan{0, 5}));
     EXPECT_GT(warned.attackText.size(), 10u);
     EXPECT_EQ(warned.attackText.find_first_not_of('a'), std::string::npos);
@@ -72,11 +83,18 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
         std::vector<std::pair<Step, std::string>> outcomes;
     };
     for (const Case& c : std::vector<Case>{
-             {"a", "a", {{Step::result, "Match, no capture groups"}}},
+             {"a", "a", {{Step::result, "Match, no capture groups"}, {Step::libraries, "Match, no capture groups"}}},
              {"a", "ab",
               {{Step::result, "No match: the expression must describe the whole text"},
-               {Step::hint, "No match: the expression matches «a» at character 1, but must describe the whole text"}}},
-             {"(", "ab", {{Step::result, "Invalid expression (5) at character 2: unmatched parenthesis"}}},
+               {Step::hint, "No match: the expression matches «a» at character 1, but must describe the whole text"},
+               {Step::libraries, "No match: the expression matches «a» at character 1, but must describe the whole text"}}},
+             {"(", "ab",
+              {{Step::result, "Invalid expression (5) at character 2: unmatched parenthesis"},
+               {Step::libraries, "Invalid expression (5) at character 2: unmatched parenthesis"}}},
+             // libstdc++'s \d takes ASCII digits only under the classic locale (so does libc++'s, where installed).
+             {"\\d", "３",
+              {{Step::result, "Match, no capture groups"},
+               {Step::libraries, "Match, no capture groups — libstdc++: no match" + libcxxClause(": no match")}}},
              {"", "", {{Step::result, emptyBoxesStatus}}},
          }) {
         notified = 0;
@@ -97,7 +115,7 @@ TEST(Evaluator, TheHintOfAnOldStateIsDropped) {
                                          {Step::result, "No match: the expression must describe the whole text"}}));
     evaluator.setExpression("c(a*)");
     const auto next = evaluator.waitAndTake(true);
-    ASSERT_EQ(next.size(), 1u);
+    ASSERT_EQ(next.size(), 2u) << "the Result and the libraries' answers";
     EXPECT_EQ(next[0].step, Step::result);
     EXPECT_GT(next[0].state, first[0].state);
     EXPECT_EQ(next[0].evaluation.status, "Match: 1 capture group");
@@ -135,7 +153,7 @@ TEST(Evaluator, AFailedEvaluationIsSaidAndTheNextStateEvaluated) {
          }) {
         evaluator.change(c.expression, "aa");
         const auto outcomes = evaluator.waitAndTake(true);
-        ASSERT_EQ(outcomes.size(), 1u) << c.expression;
+        ASSERT_EQ(outcomes.size(), c.result ? 2u : 1u) << c.expression << ": a Result has the libraries' answers too";
         EXPECT_EQ(outcomes[0].evaluation.status, c.status);
         EXPECT_EQ(outcomes[0].evaluation.result.has_value(), c.result) << c.expression;
     }
@@ -150,7 +168,7 @@ TEST(Evaluator, ARunawayOfEmptyAlternativesIsCancelled) {
     waitUntilStarted(evaluator, 1);
     evaluator.change("a", "a");
     const auto outcomes = evaluator.waitAndTake(true);
-    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_EQ(outcomes.size(), 2u) << "the Result and the libraries' answers";
     EXPECT_EQ(outcomes[0].evaluation.status, "Match, no capture groups");
     EXPECT_EQ(evaluator.evaluationsStarted(), 2u);
 }
@@ -167,7 +185,8 @@ TEST(Evaluator, EachModeGivesItsOwnResultAndASearchWarnsOfItsOwnGrowth) {
     EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "");
     evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::search, ""});
     auto outcomes = evaluator.waitAndTake(true);
-    ASSERT_EQ(outcomes.size(), 1u) << "no hint in a search";
+    ASSERT_EQ(outcomes.size(), 2u) << "no hint in a search: the Result and the libraries' answers";
+    EXPECT_EQ(outcomes[1].step, Step::libraries);
     EXPECT_EQ(outcomes[0].evaluation.result,
               "match[1] character 1\ngroup[0] [a]\ngroup[1] [a]\nmatch[2] character 2\ngroup[0] [b]\ngroup[1] []\n");
     evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::replace, "<$&$1>"});
@@ -175,8 +194,8 @@ TEST(Evaluator, EachModeGivesItsOwnResultAndASearchWarnsOfItsOwnGrowth) {
     // Linear when the whole text is matched, quadratic when searched: the search's warning.
     evaluator.change("\\d+-\\d+", "1-2", ModeSettings{Mode::search, ""});
     outcomes = evaluator.waitAndTake(true);
-    ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_NE(outcomes[1].evaluation.status.find("when searched"), std::string::npos) << outcomes[1].evaluation.status;
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_NE(outcomes[2].evaluation.status.find("when searched"), std::string::npos) << outcomes[2].evaluation.status;
 }
 
 }  // namespace

@@ -192,8 +192,14 @@ try:
     type_into(expression, "\\p{Han}+")
     long_sentence = ("Invalid expression (7) at character 1: Unicode properties such as \\p{Han} are not part of "
                      "this grammar; try a class such as [一-龥] or [[:alpha:]]")
+    # libc++ gives another code for it: the libraries' clause follows the sentence.
+    long_sentence += " — libc++ rejects it too, with error 2 (here 7)"
     check("a long status sentence", long_sentence, lambda: sentence_of(status))
-    check("... is whole in the tooltip", long_sentence, lambda: status.description)
+    check("... is whole in the tooltip, each library's answer under it", long_sentence,
+          lambda: status.description.split("\n\n")[0])
+    check("... each library's answer", ["libstdc++: rejects it: error 7 (invalid repetition count) — as here",
+                                        "libc++: rejects it: error 2 (invalid escape sequence)"],
+          lambda: status.description.split("\n\n")[1].split("\n") if "\n\n" in status.description else [])
 
     # No match: the part that matched, underlined.
     type_into(expression, "b+")

@@ -1,0 +1,197 @@
+// libc++'s std::wregex behind the C interface of libcxx_engine_api.h. Built
+// with clang++ -stdlib=libc++, libc++ linked in and hidden, so that it never
+// meets the host's libstdc++.
+//
+// libc++ copies a text into a string of its own before it searches, so the
+// metered iterator our own engine reads through would count nothing here.
+// What it cannot avoid is its own backtracking: every path it tries is a
+// state pushed onto a vector, in the look-aheads' nested matchers too. That
+// vector's allocator is where the work is counted and bounded: one step per
+// state made, the states held at once against a second limit (each holds a
+// copy of every group), the cancel flag asked every few hundred steps.
+
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <locale>
+#include <new>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "libcxx_engine_api.h"
+
+namespace tarnwick_libcxx {
+
+struct Stop {
+    int status;
+    int code;
+};
+
+struct Meter {
+    const tarnwick_libcxx_request* request;
+    std::uint64_t steps = 0;
+    std::uint64_t live = 0;
+    std::uint32_t untilAsk = askInterval;
+    static constexpr std::uint32_t askInterval = 256;
+
+    void made() {
+        if (++steps > request->step_limit) throw Stop{TARNWICK_LIBCXX_STOPPED, 11};
+        if (++live > request->live_limit) throw Stop{TARNWICK_LIBCXX_STOPPED, 12};
+        if (--untilAsk == 0) {
+            untilAsk = askInterval;
+            if (request->cancelled != nullptr && request->cancelled(request->context) != 0) {
+                throw Stop{TARNWICK_LIBCXX_CANCELLED, 0};
+            }
+        }
+    }
+};
+
+thread_local Meter* running = nullptr;
+
+}  // namespace tarnwick_libcxx
+
+_LIBCPP_BEGIN_NAMESPACE_STD
+
+// The engine's states are made and dropped here, one by one.
+template <>
+class allocator<__state<wchar_t>> {
+public:
+    using value_type = __state<wchar_t>;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    using propagate_on_container_move_assignment = true_type;
+    using is_always_equal = true_type;
+
+    allocator() noexcept = default;
+    template <class Other>
+    allocator(const allocator<Other>&) noexcept {}
+
+    value_type* allocate(size_t n) { return static_cast<value_type*>(::operator new(n * sizeof(value_type))); }
+    void deallocate(value_type* p, size_t) noexcept { ::operator delete(p); }
+
+    // Counted before the state is made: a stop leaves nothing half made.
+    template <class... Args>
+    void construct(value_type* p, Args&&... args) {
+        if (tarnwick_libcxx::running != nullptr) tarnwick_libcxx::running->made();
+        ::new (static_cast<void*>(p)) value_type(std::forward<Args>(args)...);
+    }
+    void destroy(value_type* p) noexcept {
+        p->~value_type();
+        if (tarnwick_libcxx::running != nullptr) --tarnwick_libcxx::running->live;
+    }
+
+    friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
+    friend bool operator!=(const allocator&, const allocator&) noexcept { return false; }
+};
+
+_LIBCPP_END_NAMESPACE_STD
+
+namespace tarnwick_libcxx {
+namespace {
+
+using Regex = std::basic_regex<wchar_t>;
+using Match = std::match_results<const wchar_t*>;
+
+// libc++ counts its codes from 1; the interface counts them as the standard lists them, from 0.
+int codeOf(const std::regex_error& e) {
+    const int code = static_cast<int>(e.code()) - 1;
+    return code >= 0 && code <= 12 ? code : 13;
+}
+
+void report(const tarnwick_libcxx_request& request, const Match& match, const wchar_t* begin) {
+    if (request.found == nullptr) return;
+    std::vector<std::int64_t> spans;
+    spans.reserve(match.size() * 2);
+    for (const auto& group : match) {
+        spans.push_back(group.matched ? group.first - begin : -1);
+        spans.push_back(group.matched ? group.second - begin : -1);
+    }
+    request.found(request.context, spans.data(), match.size());
+}
+
+void run(const tarnwick_libcxx_request& request, const Regex& regex, tarnwick_libcxx_answer& answer) {
+    const wchar_t* begin = request.text;
+    const wchar_t* end = begin + request.text_length;
+    using Iterator = std::regex_iterator<const wchar_t*>;
+    switch (request.task) {
+    case TARNWICK_LIBCXX_MATCH: {
+        Match match;
+        answer.count = std::regex_match(begin, end, match, regex) ? 1 : 0;
+        if (answer.count != 0) report(request, match, begin);
+        break;
+    }
+    case TARNWICK_LIBCXX_SEARCH:
+        for (Iterator match(begin, end, regex), last; match != last; ++match) {
+            ++answer.count;
+            report(request, *match, begin);
+        }
+        break;
+    default: {
+        // The text from std::regex_replace itself (its copying of the text
+        // between matches is its own); the replacements counted by its iterator.
+        const bool firstOnly = request.task == TARNWICK_LIBCXX_REPLACE_FIRST;
+        for (Iterator match(begin, end, regex), last; match != last; ++match) {
+            ++answer.count;
+            if (firstOnly) break;
+        }
+        const std::wstring format(request.format, request.format_length);
+        const auto flags = firstOnly ? std::regex_constants::format_first_only : std::regex_constants::format_default;
+        std::wstring replaced;
+        std::regex_replace(std::back_inserter(replaced), begin, end, regex, format, flags);
+        if (request.replaced != nullptr) request.replaced(request.context, replaced.data(), replaced.size());
+        break;
+    }
+    }
+    answer.status = answer.count > 0 ? TARNWICK_LIBCXX_MATCHED : TARNWICK_LIBCXX_NO_MATCH;
+}
+
+}  // namespace
+}  // namespace tarnwick_libcxx
+
+extern "C" {
+
+__attribute__((visibility("default"))) int tarnwick_libcxx_abi(void) { return TARNWICK_LIBCXX_ABI; }
+
+// Nothing is thrown past this function: every failure is a status.
+__attribute__((visibility("default"))) void tarnwick_libcxx_run(const tarnwick_libcxx_request* request,
+                                                                tarnwick_libcxx_answer* answer) {
+    using namespace tarnwick_libcxx;
+    if (answer == nullptr) return;
+    *answer = {TARNWICK_LIBCXX_FAILED, 0, 0, 0};
+    if (request == nullptr) return;
+    Meter meter{request};
+    struct Running {
+        explicit Running(Meter* meter) { running = meter; }
+        ~Running() { running = nullptr; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } on(&meter);
+    try {
+        Regex regex;
+        try {
+            // A program that never sets a global locale has the classic one; so does its regex.
+            regex.imbue(std::locale::classic());
+            regex.assign(request->expression, request->expression + request->expression_length,
+                         std::regex_constants::ECMAScript);
+        } catch (const std::regex_error& e) {
+            *answer = {TARNWICK_LIBCXX_INVALID, codeOf(e), meter.steps, 0};
+            return;
+        }
+        try {
+            run(*request, regex, *answer);
+        } catch (const std::regex_error& e) {
+            *answer = {TARNWICK_LIBCXX_THROWN, codeOf(e), meter.steps, 0};
+            return;
+        }
+    } catch (const Stop& stop) {
+        *answer = {stop.status, stop.code, meter.steps, 0};
+        return;
+    } catch (...) {
+        *answer = {TARNWICK_LIBCXX_FAILED, 0, meter.steps, 0};
+        return;
+    }
+    answer->steps = meter.steps;
+}
+
+}  // extern "C"
