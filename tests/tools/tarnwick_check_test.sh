@@ -76,6 +76,34 @@ json_is searchJson '{"count": 2, "matches": [{"groups": [{"end": 2, "start": 1, 
     "$check" --search --json '\d|(x)' < <(printf 'a1bx')
 json_is searchJsonInvalid '{"code": 5, "count": 0, "matches": [], "mode": "search", "position": 1, "reason": "unmatched parenthesis", "status": "invalid", "truncated": false}' \
     "$check" --search --json '(' < <(printf 'a')
+# --engines: each library's own answer to the expression as typed; the exit status stays the Result's.
+engines_are() {
+    local name=$1 want=$2
+    shift 2
+    local got
+    got=$("$@" 2>/dev/null | /usr/bin/python3 -c 'import json, sys
+d = json.load(sys.stdin)
+for e in d.get("engines", {}).values():
+    e.pop("steps", None)
+    if e.get("status") == "unavailable": e["why"] = bool(e.get("why"))
+print(d["status"], json.dumps(d.get("engines"), sort_keys=True, ensure_ascii=False))')
+    if [ "$got" = "$want" ]; then echo "ok   $name"; else echo "FAIL $name: $got"; failures=$((failures + 1)); fi
+}
+engines_are enginesCaptureReset 'matched {"libc++": {"clause": "libc++: group 1 = none (here «a»)", "differs": true, "groups": [{"end": 2, "start": 0, "text": "ab"}, null], "status": "matched"}, "libstdc++": {"differs": false, "groups": [{"end": 2, "start": 0, "text": "ab"}, {"end": 1, "start": 0, "text": "a"}], "status": "matched"}}' \
+    "$check" --engines --json '(?:(a)|b)*' < <(printf 'ab')
+engines_are enginesSearch 'matched {"libc++": {"clause": "libc++: 1 matches (here 2)", "count": 1, "differs": true, "matches": [{"groups": [{"end": 1, "start": 0, "text": "1"}]}], "status": "matched", "truncated": false}, "libstdc++": {"clause": "libstdc++: 1 matches (here 2)", "count": 1, "differs": true, "matches": [{"groups": [{"end": 1, "start": 0, "text": "1"}]}], "status": "matched", "truncated": false}}' \
+    "$check" --engines --json --search '\d' < <(printf '1２')
+engines_are enginesRejected 'invalid {"libc++": {"clause": "libc++ rejects it too, with error 2 (here 7)", "code": 2, "differs": true, "reason": "invalid escape sequence", "status": "invalid"}, "libstdc++": {"code": 7, "differs": false, "reason": "invalid repetition count", "status": "invalid"}}' \
+    "$check" --engines --json '\p{Han}' < <(printf 'a')
+# A missing, broken or foreign library is an answer of its own; the Result is unchanged.
+printf 'not a library' > "$scratch.so"
+for library in /nonexistent/libtarnwick-libcxx.so "$scratch.so" "$(ldd /bin/sh | awk '/libc.so/ {print $3}')"; do
+    engines_are "enginesUnavailable ${library##*/}" 'matched {"libc++": {"status": "unavailable", "why": true}, "libstdc++": {"differs": false, "groups": [{"end": 1, "start": 0, "text": "a"}], "status": "matched"}}' \
+        env TARNWICK_LIBCXX_ENGINE="$library" "$check" --engines --json 'a' < <(printf 'a')
+done
+rm -f "$scratch.so"
+expect enginesExitStatusIsTheResults 0 "$(hex 'group[0] [\xef\xbc\x93]\r\n\nlibstdc++: no match\nlibc++: no match\n')" \
+    "$check" --engines '\d' < <(printf '３')
 json_is replaceJson '{"count": 1, "mode": "replace", "status": "matched", "text": "京都都"}' \
     "$check" --replace '京' --json --first-only '.(?=都)' < <(printf '東都都')
 json_is replaceJsonHex '{"count": 1, "hex": "815b", "mode": "replace", "status": "matched"}' \
