@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "language/translation.h"
 #include "libcxx_engine_api.h"
 #include "shared_library.h"
 
@@ -40,7 +41,7 @@ Engine load() {
     Engine engine;
     const std::vector<std::string> places = candidates();
     if (places.empty()) {
-        engine.why = "this build has no libc++ engine";
+        engine.why = tr("this build has no libc++ engine");
         return engine;
     }
     for (const std::string& place : places) {

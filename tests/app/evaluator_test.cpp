@@ -91,10 +91,10 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
              {"(", "ab",
               {{Step::result, "Invalid expression (5) at character 2: unmatched parenthesis"},
                {Step::libraries, "Invalid expression (5) at character 2: unmatched parenthesis"}}},
-             // libstdc++'s \d takes ASCII digits only under the classic locale (so does libc++'s, where installed).
-             {"\\d", "３",
-              {{Step::result, "Match, no capture groups"},
-               {Step::libraries, "Match, no capture groups — libstdc++: no match" + libcxxClause(": no match")}}},
+             // A back reference to a group that took no part fails in libstdc++ (and in libc++, where installed).
+             {"(?:(a)|b)\\1", "b",
+              {{Step::result, "Match: 1 capture group"},
+               {Step::libraries, "Match: 1 capture group — libstdc++: no match" + libcxxClause(": no match")}}},
              {"", "", {{Step::result, emptyBoxesStatus}}},
          }) {
         notified = 0;

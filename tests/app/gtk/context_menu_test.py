@@ -5,7 +5,8 @@ import subprocess
 import sys
 import time
 
-from window_driver import check, choose, clipboard, finish, focus_window, paste, set_clipboard, text_of, xdotool
+from window_driver import (alerts, check, choose, click, clipboard, descendants, finish, focus_window, paste,
+                           sentence_of, set_clipboard, text_of, wait_for, xdotool)
 
 PROGRAM = sys.argv[1]
 
@@ -44,6 +45,23 @@ try:
     # the refusal; the window's message stays until the boxes change.
     time.sleep(1.5)
     check("... and its reason stays", 'not a string literal: unterminated " at character 2', lambda: text_of(status))
+
+    # What the compilers' own libraries answer: a clause where one differs, none where all agree;
+    # each library's answer in full in a view of the Result's menu.
+    paste(text, "ab")
+    paste(expression, "(?:(a)|b)*")
+    check("a library that differs is named", "Match: 1 capture group — libc++: group 1 = none (here «a»)",
+          lambda: sentence_of(status))
+    choose(app, result, "Show each library's answer")
+    view = wait_for("the libraries' view", lambda: next((n for n in alerts(app) if n.name == "Each library's answer"), None))
+    answers = next(n for n in descendants(view) if n.getRoleName() == "text")
+    check("each library's answer in full", ["libstdc++: match — as here", "  group[0] «ab» 1–2", "  group[1] «a» 1–1",
+                                            "libc++: match", "  group[0] «ab» 1–2", "  group[1] none"],
+          lambda: text_of(answers).split("\n"))
+    click(next(n for n in descendants(view) if n.getRoleName() == "push button" and n.name == "Close"))
+    check("the view closes", [], lambda: [n for n in alerts(app) if n.name == "Each library's answer"])
+    paste(expression, "a(b)")
+    check("libraries that agree add nothing", "Match: 1 capture group", lambda: sentence_of(status))
 finally:
     if process.poll() is None:
         process.kill()

@@ -64,8 +64,9 @@ def text_of(node):
 
 def sentence_of(status):
     """The status line without what the match cost (" · 0.4 ms · 12 steps"), which varies from run to run,
-    and without the growth warning that may follow it (" — ⚠ quadratic when searched: …"): warning_of."""
-    return re.sub(r" · [0-9.,]+ ms · [0-9,]+ steps?( — ⚠ .*)?$", "", text_of(status))
+    and without the growth warning that may end it (" — ⚠ quadratic when searched: …"): warning_of.
+    The libraries' clause stays (" — libc++: group 1 = none (here «a»)")."""
+    return re.sub(r" · [0-9.,]+ ms · [0-9,]+ steps?", "", re.sub(r" — ⚠ .*$", "", text_of(status)))
 
 
 def warning_of(status):

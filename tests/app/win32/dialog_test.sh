@@ -201,7 +201,7 @@ expect_wide() {
     local what=$1 id=$2 want seen
     want=$(printf '%b' "$3")
     for _ in $(seq 50); do
-        seen=$(probe readw "$id" | sed -E 's/ · [0-9.,]+ ms · [0-9,]+ (steps?|ステップ)( — ⚠ .*)?$//')
+        seen=$(probe readw "$id" | sed -E 's/ · [0-9.,]+ ms · [0-9,]+ (steps?|ステップ)//; s/ — ⚠ .*$//')
         [ "$seen" = "$want" ] && return 0
         sleep 0.1
     done
@@ -232,8 +232,18 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     set_box 1024 '(a+)+b'
     set_box 1028 'aab'
     for _ in $(seq 100); do probe tooltip 1030 > "$work/tip"; grep -q '⚠' "$work/tip" && break; sleep 0.1; done
-    grep -q '^Match: 1 capture group · .* — ⚠ exponential: «a» then [0-9,]* × «a» takes about [0-9,]* M steps$' "$work/tip" ||
+    grep -q '^Match: 1 capture group · .* — ⚠ exponential: «a» then [0-9,]* × «a» takes about [0-9,]* M steps.\?$' "$work/tip" ||
         fail "the growth warning under $LANG: $(cat "$work/tip")"
+    # What the toolchain's own library answers: a clause where it differs, every answer in the
+    # tooltip (libc++ is not there on Windows); no clause where it agrees.
+    set_box 1024 '(?:(a)|b)\\1'
+    set_box 1028 'b'
+    expect_wide "a library that differs under $LANG" 1030 'Match: 1 capture group — libstdc++: no match'
+    for _ in $(seq 50); do probe tooltip 1030 > "$work/tip"; grep -q 'libc++' "$work/tip" && break; sleep 0.1; done
+    grep -q '^libstdc++: no match' "$work/tip" && grep -q '^libc++ not available: ' "$work/tip" ||
+        fail "each library's answer in the tooltip under $LANG: $(cat "$work/tip")"
+    set_box 1028 'a'
+    expect_wide "libraries that agree under $LANG" 1030 'No match: the expression must describe the whole text'
     set_box 1024 '千代田'
     set_box 1028 '東京都千代田区'
     expect_wide "the no-match hint under $LANG" 1030 'No match: the expression matches «千代田» at characters 4–6, but must describe the whole text'
