@@ -28,7 +28,7 @@ std::vector<std::string> candidates() {
         places.emplace_back(chosen);
         return places;  // a test's choice, or a user's: nothing else is tried
     }
-    if (const std::string folder = privateLibraryFolder(); !folder.empty()) {
+    if (const std::string folder = engineLibraryFolder(); !folder.empty()) {
         places.push_back(folder + "/" + libcxxEngineFile);
     }
 #if defined(TARNWICK_LIBCXX_BUILD_PATH)

@@ -1,7 +1,7 @@
 #pragma once
 // libc++'s answer beside the Result, from the engine library (libcxx_engine_api.h)
 // where it is installed: $TARNWICK_LIBCXX_ENGINE where set, else beside the
-// program (../lib/tarnwick/), else in the build tree. Where it is missing or
+// program (../lib/tarnwick/engines/), else in the build tree. Where it is missing or
 // broken the answer is unavailable and says why; nothing is thrown but MatchCancelled.
 
 #include "match/guarded_match.h"

@@ -16,9 +16,10 @@ public:
 // Loads the library at `path` (UTF-8); null, with `error` saying why, where it cannot.
 std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path, std::string& error);
 
-// Where the program's own loadable libraries are installed (UTF-8, no
-// trailing separator): lib/tarnwick beside the program's bin on Linux; empty
-// where the platform has none (Windows: the program is one executable).
-std::string privateLibraryFolder();
+// Where the program's engine libraries are installed (UTF-8, no trailing
+// separator): lib/tarnwick/engines beside the program's bin on Linux (a
+// folder of its own: no library search path reaches it); empty where the
+// platform has none (Windows: the program is one executable).
+std::string engineLibraryFolder();
 
 }  // namespace tarnwick::app

@@ -33,13 +33,13 @@ std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path, std::s
     return std::make_unique<PosixLibrary>(handle);
 }
 
-std::string privateLibraryFolder() {
+std::string engineLibraryFolder() {
     std::vector<char> buffer(4096);
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
     const std::string path(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/../lib/tarnwick";
+    return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/../lib/tarnwick/engines";
 }
 
 }  // namespace tarnwick::app

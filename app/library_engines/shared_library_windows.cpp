@@ -39,6 +39,6 @@ std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path, std::s
     return std::make_unique<WindowsLibrary>(module);
 }
 
-std::string privateLibraryFolder() { return {}; }
+std::string engineLibraryFolder() { return {}; }
 
 }  // namespace tarnwick::app

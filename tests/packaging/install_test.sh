@@ -30,6 +30,7 @@ lib/cmake/Tarnwick/TarnwickTargets-BUILDTYPE.cmake
 lib/cmake/Tarnwick/TarnwickTargets.cmake
 lib/libtarnwick_cipher.a
 lib/pkgconfig/tarnwick-cipher.pc
+lib/tarnwick/engines/libtarnwick-libcxx.so
 share/applications/io.github.tarnwick.Tarnwick.desktop
 share/doc/tarnwick/LICENSE
 share/doc/tarnwick/README.md
@@ -51,6 +52,13 @@ share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml
 LIST
 if diff -u "$work/expected" "$work/files"; then ok "installed file list"; else fail "installed file list"; fi
 "$root/bin/tarnwick-check" --version | grep -qx "ver$TARNWICK_VERSION" && ok "installed tarnwick-check runs" || fail "installed tarnwick-check"
+# The libc++ engine is found beside the installed program (lib/tarnwick/engines).
+libcxx_answers() {
+    "$1" --engines --json '(?:(a)|b)*' < <(printf 'ab') |
+        /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["engines"]["libc++"]["status"])'
+}
+[ "$(libcxx_answers "$root/bin/tarnwick-check")" = matched ] && ok "the installed libc++ engine answers" ||
+    fail "the installed libc++ engine: $(libcxx_answers "$root/bin/tarnwick-check")"
 for page in tarnwick tarnwick-check tarnwick-cipher; do
     zcat "$root/share/man/man1/$page.1.gz" | grep -q 'Exit status' && ok "man page $page names the exit statuses" ||
         fail "man page $page without exit statuses"
@@ -85,6 +93,8 @@ if [ "$(id -u)" = 0 ] && ! dpkg-query -W tarnwick > /dev/null 2>&1; then
     if apt-get install -y -q "$deb" > "$work/apt" 2>&1; then
         ok "the package installs"
         [ "$(tarnwick-check --version)" = "ver$TARNWICK_VERSION" ] && ok "tarnwick-check from the PATH" || fail "tarnwick-check from the PATH"
+        [ "$(libcxx_answers /usr/bin/tarnwick-check)" = matched ] && ok "the package's libc++ engine answers" ||
+            fail "the package's libc++ engine: $(libcxx_answers /usr/bin/tarnwick-check)"
         source "$source_dir/tests/app/virtual_display.sh"
         gtk-launch io.github.tarnwick.Tarnwick > /dev/null 2>&1
         window=
@@ -108,7 +118,7 @@ print(n)")
         else
             fail "no window through gtk-launch"
         fi
-        apt-get remove -y -q tarnwick > /dev/null 2>&1 || fail "removing the package"
+        apt-get purge -y -q tarnwick > /dev/null 2>&1 || fail "removing the package"  # purged: a later run installs it again
     else
         cat "$work/apt"
         fail "the package does not install"
