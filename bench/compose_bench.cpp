@@ -21,6 +21,7 @@
 #include "match/guarded_match.h"
 #include "text/line_ends.h"
 #include "reference_pipelines.h"
+#include "library_bench.h"
 #include "search_bench.h"
 #include "match/large_stack.h"
 #include "pattern/pattern_check.h"
@@ -241,6 +242,13 @@ public:
             }
             std::cout << '\n';
         }
+        // The libraries run after the Result: what they add to one evaluation.
+        std::cout << "\nthe libraries (both, compared) / ours, same text:\n";
+        for (const auto& [name, time] : times_) {
+            if (name.rfind("libraries/", 0) != 0) continue;
+            const auto found = times_.find("ours/" + name.substr(10));
+            if (found != times_.end()) std::cout << "  " << name.substr(10) << ": " << time / found->second << '\n';
+        }
     }
 
 private:
@@ -295,6 +303,7 @@ int main(int argc, char** argv) {
     }
     addChecks();
     tarnwick::bench::addSearchBenchmarks();
+    tarnwick::bench::addLibraryBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

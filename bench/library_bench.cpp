@@ -1,0 +1,64 @@
+#include "library_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <string>
+
+#include "compose/regex_service.h"
+#include "libcxx_client.h"
+#include "library_engines.h"
+#include "match/libstdcxx_engine.h"
+#include "text/text_conversion.h"
+#include "text/text_join.h"
+
+namespace tarnwick::bench {
+namespace {
+
+JoinedText windowLines(std::size_t bytes) {
+    const NarrowText line = utf8ToCodePage932("東京都千代田区1-2-3 Tarnwick テスト行 12345。\r\n");
+    NarrowText text;
+    while (text.size() + line.size() <= bytes) text += line;
+    text.append(bytes - text.size(), 'x');
+    return joinLineBreaks(text);
+}
+
+// Both libraries asked and compared with a Result made beforehand, as the evaluator's step does.
+void libraries(benchmark::State& state, NarrowText expression, const JoinedText& joined) {
+    const MatchOutcome result = matchGroups(expression, joined.text, NoMatchHint::none);
+    for (auto _ : state) benchmark::DoNotOptimize(app::matchVerdicts(expression, joined, result));
+}
+
+template <LibraryAnswer (*ask)(const LibraryRequest&, const MatchLimits&)>
+void one(benchmark::State& state, NarrowText expression, const JoinedText& joined) {
+    const LibraryRequest request = libraryRequest(expression, joined, LibraryTask::match);
+    const MatchLimits limits = limitsFor(request.text.size());
+    for (auto _ : state) benchmark::DoNotOptimize(ask(request, limits));
+}
+
+}  // namespace
+
+void addLibraryBenchmarks() {
+    static const std::pair<const char*, JoinedText> texts[] = {{"1KB", windowLines(1024)},
+                                                               {"10KB", windowLines(10239)},
+                                                               {"100KB", windowLines(100 * 1024)},
+                                                               {"1MiB", windowLines(1 << 20)}};
+    const std::pair<const char*, NarrowText> expressions[] = {{"dotStar", ".*"},
+                                                              {"twoGroups", utf8ToCodePage932("(.*)千代田(.*)")}};
+    for (const auto& [sizeName, joined] : texts) {
+        for (const auto& [name, expression] : expressions) {
+            const std::string suffix = std::string(name) + "/" + sizeName;
+            benchmark::RegisterBenchmark(("libraries/" + suffix).c_str(), libraries, expression, joined)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("libstdc++/" + suffix).c_str(), one<askLibstdcxx>, expression, joined)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("libc++/" + suffix).c_str(), one<app::askLibcxx>, expression, joined)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+}  // namespace tarnwick::bench
