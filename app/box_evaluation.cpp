@@ -130,6 +130,8 @@ void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part) {
     evaluation.outcome.partial = part;
     evaluation.marks.matchedPart.reset();
     if (part) evaluation.marks.matchedPart = part->span;
+    evaluation.marks.furthest.reset();
+    if (evaluation.outcome.furthest) evaluation.marks.furthest = evaluation.outcome.furthest->at;
     explain(evaluation);
 }
 

@@ -61,7 +61,8 @@ Evaluation evaluateReplace(const std::string& expression, const std::string& for
 // The same on the boxes' texts, the hint searched at once.
 Evaluation evaluate(const std::string& expression, const std::string& text);
 
-// An evaluation made without the hint, with the part that matches added.
+// An evaluation made without the hint, with the part that matches added (and
+// the furthest point, where composeFurthest put it into its outcome first).
 void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part);
 
 // An evaluation with the growth warning added to its status line, the

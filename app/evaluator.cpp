@@ -167,7 +167,9 @@ void Evaluator::work() {
                                  evaluation.outcome.status == MatchStatus::noMatch;
             bool current = publish(state, EvaluatorOutcome::Step::result, evaluation);
             if (current && noMatch) {
-                addHint(evaluation, composeHint(utf8ToCodePage932(expression), *joined, &cancel_));
+                const NarrowText narrow = utf8ToCodePage932(expression);
+                composeFurthest(evaluation.outcome, narrow, *joined, &cancel_);
+                addHint(evaluation, composeHint(narrow, *joined, &cancel_));
                 current = publish(state, EvaluatorOutcome::Step::hint, evaluation);
             }
             // What a C++ program's own library answers; an invalid expression too (another may accept it).

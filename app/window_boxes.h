@@ -18,6 +18,7 @@ struct BoxMarks {
     // A search's groups, match after match: each entry's group number (empty: the entry's index).
     std::vector<std::size_t> groupNumbers;
     std::optional<GroupSpan> matchedPart;          // no match: the first part of Text the expression matches
+    std::optional<std::size_t> furthest;           // no match: the character of Text where every attempt failed
     std::optional<std::size_t> fault;              // an invalid expression: its character where it fails
     std::optional<GroupSpan> growth;               // in Expression: the repetitions whose cost explodes
     std::vector<GroupSpan> resultLines;            // in Result as shown, each entry of `groups`' line (line break excluded)

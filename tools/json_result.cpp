@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hex_text.h"
+#include "nomatch/expected_words.h"
 #include "text/text_conversion.h"
 #include "language/translation.h"
 
@@ -117,6 +118,29 @@ void engineReplaced(nlohmann::json& out, const LibraryVerdict& verdict, bool cp9
     else out["text"] = codePage932ToUtf8(verdict.replaced);
 }
 
+// A character of the text: UTF-8, or the hex digits of its code page 932 bytes.
+nlohmann::json character(wchar_t c, bool cp932) {
+    const NarrowText bytes = toNarrowString(WideText(1, c));
+    return cp932 ? nlohmann::json(toHex(bytes)) : nlohmann::json(codePage932ToUtf8(bytes));
+}
+
+void addFurthest(nlohmann::json& out, const FurthestPoint& point, const std::vector<LookAlikeHint>& hints, bool cp932) {
+    nlohmann::json furthest;
+    furthest["at"] = point.at;
+    furthest["expected"] = joinExpected(point.expected);
+    if (point.found) furthest["found"] = character(*point.found, cp932);
+    out["furthest"] = std::move(furthest);
+    nlohmann::json all = nlohmann::json::array();
+    for (const LookAlikeHint& hint : hints) {
+        all.push_back({{"kind", kindName(hint.kind)},
+                       {"at", hint.at},
+                       {"found", character(hint.found, cp932)},
+                       {"twin", character(hint.twin, cp932)},
+                       {"message", hintMessage(hint)}});
+    }
+    out["hints"] = std::move(all);
+}
+
 }  // namespace
 
 std::string jsonSearch(const SearchOutcome& outcome, bool cp932, const std::vector<LibraryVerdict>* engines) {
@@ -156,6 +180,7 @@ std::string jsonResult(const ComposedResult* composed, bool cp932, const std::ve
     addCost(out, outcome);
     out["groups"] = groupsOf(outcome.groups, outcome.spans, cp932);
     if (outcome.partial) out["partial"] = part(outcome.partial->text, outcome.partial->span, cp932);
+    if (outcome.furthest) addFurthest(out, *outcome.furthest, outcome.hints, cp932);
     addEngines(out, engines, cp932, engineGroups);
     return out.dump() + "\n";
 }

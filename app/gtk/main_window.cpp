@@ -25,6 +25,8 @@ MainWindow::MainWindow()
         set_icon(Gdk::Pixbuf::create_from_resource("/org/tarnwick/tarnwick-32.png"));
     }
     layOut();
+    furthestTag_ = textBox_.get_buffer()->create_tag();
+    furthestTag_->property_underline() = Pango::UNDERLINE_ERROR;
     markerTag_ = resultBox_.get_buffer()->create_tag();
     markerTag_->property_style() = Pango::STYLE_ITALIC;
     markerTag_->property_foreground() = "#808080";  // legible on light and dark themes alike

@@ -6,6 +6,7 @@
 #include <glibmm/dispatcher.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
@@ -67,6 +68,10 @@ private:
     void offerAttack(const std::string& attackText) override;
     // The fault's character, and the repetitions whose cost explodes, in Expression.
     void markExpression();
+    // No match: the character of Text where every attempt failed, marked as a fault; a click
+    // on the status line brings it into view.
+    void markFurthest(std::optional<std::size_t> at);
+    bool scrollToFurthest(GdkEventButton* event);
     void tryAttack();
     void recolour();
     // Expression's context menu: "Copy as C++" and "Paste C++ literal".
@@ -102,6 +107,7 @@ private:
     Gtk::TextView resultBox_;
     Gtk::Box statusRow_{Gtk::ORIENTATION_HORIZONTAL};
     Gtk::Spinner spinner_;
+    Gtk::EventBox statusClicks_;  // a label takes no clicks of its own
     Gtk::Label statusLine_;
     GroupMarks textMarks_{textBox_.get_buffer()};
     GroupMarks resultMarks_{resultBox_.get_buffer()};
@@ -126,6 +132,8 @@ private:
     bool showingResult_ = false;       // the window is writing the Result box, not the user
     bool resultEdited_ = false;        // the user typed into the Result box since
     Glib::RefPtr<Gtk::TextTag> markerTag_;
+    Glib::RefPtr<Gtk::TextTag> furthestTag_;
+    std::optional<std::size_t> furthest_;
     Glib::Dispatcher outcomesArrived_;
     std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker wakes the dispatcher
 };

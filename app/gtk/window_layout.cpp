@@ -83,7 +83,10 @@ void MainWindow::layOut() {
     spinner_.set_valign(Gtk::ALIGN_START);
     spinner_.set_no_show_all(true);
     statusRow_.pack_start(spinner_, Gtk::PACK_SHRINK);
-    statusRow_.pack_start(statusLine_, Gtk::PACK_EXPAND_WIDGET);
+    statusClicks_.add(statusLine_);
+    statusClicks_.add_events(Gdk::BUTTON_PRESS_MASK);
+    statusClicks_.signal_button_press_event().connect(sigc::mem_fun(*this, &MainWindow::scrollToFurthest), false);
+    statusRow_.pack_start(statusClicks_, Gtk::PACK_EXPAND_WIDGET);
 
     // The mode switch beside Expression's label: three linked toggle buttons, Alt+1 to Alt+3.
     const char* keys[] = {"Alt+1", "Alt+2", "Alt+3"};

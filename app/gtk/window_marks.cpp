@@ -14,7 +14,36 @@ void MainWindow::showMarks(const app::BoxMarks& marks) {
     fault_ = marks.fault;
     growth_ = marks.growth;
     markExpression();
+    markFurthest(marks.furthest);
     shown_ = marks;
+}
+
+void MainWindow::markFurthest(std::optional<std::size_t> at) {
+    auto buffer = textBox_.get_buffer();
+    const auto characters = static_cast<std::size_t>(buffer->get_char_count());
+    if (furthest_ && *furthest_ < characters) {
+        buffer->remove_tag(furthestTag_, buffer->get_iter_at_offset(static_cast<int>(*furthest_)),
+                           buffer->get_iter_at_offset(static_cast<int>(*furthest_ + 1)));
+    }
+    furthest_ = at;
+    if (!at || *at >= characters) return;  // at the text's end there is no character to mark
+    const Gdk::RGBA colour = faultColour(hasDarkTheme(textBox_));
+    furthestTag_->property_underline_rgba() = colour;
+    furthestTag_->property_background_rgba() = colour;
+    furthestTag_->property_foreground() = "#FFFFFF";
+    buffer->apply_tag(furthestTag_, buffer->get_iter_at_offset(static_cast<int>(*at)),
+                      buffer->get_iter_at_offset(static_cast<int>(*at + 1)));
+}
+
+bool MainWindow::scrollToFurthest(GdkEventButton* event) {
+    if (event->button != 1 || !furthest_) return false;
+    auto buffer = textBox_.get_buffer();
+    const auto at = static_cast<int>(std::min<std::size_t>(*furthest_, static_cast<std::size_t>(buffer->get_char_count())));
+    auto place = buffer->get_iter_at_offset(at);
+    buffer->place_cursor(place);
+    textBox_.scroll_to(place, 0.1);
+    textBox_.grab_focus();
+    return true;
 }
 
 // The character where the expression fails (after its end, the last one),

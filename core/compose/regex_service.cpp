@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "nomatch/expected_words.h"
 #include "text/code_page_rules.h"
 #include "match/guarded_match.h"
 #include "text/number_text.h"
@@ -18,6 +19,18 @@ void writeReportLine(const RegexError& e) {
 }
 
 bool isLimitError(PatternError code) { return code == PatternError::complexity || code == PatternError::stack; }
+
+// "stops at character 37 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here".
+std::string furthestSentence(const FurthestPoint& point, const std::vector<LookAlikeHint>& hints) {
+    const std::string expected = joinExpected(point.expected);
+    if (!point.found) return trFormat("No match: the text ends where the expression expects {1}", {expected});
+    std::string found = trFormat("found «{1}»", {shownCharacter(*point.found)});
+    if (!hints.empty()) {
+        found = hintMessage(hints.front());
+        for (std::size_t i = 1; i < hints.size(); ++i) found = trFormat("{1}; {2}", {found, hintMessage(hints[i])});
+    }
+    return trFormat("No match: stops at character {1} — expects {2}; {3}", {std::to_string(point.at + 1), expected, found});
+}
 
 std::string noMatchSentence(const std::optional<PartialMatch>& partial) {
     if (!partial) return tr("No match: the expression must describe the whole text");
@@ -70,6 +83,7 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint,
         outcome.cost.steps = attempt.steps;
         if (!attempt.groups) {
             if (attempt.part) outcome.partial = PartialMatch{textOf(*attempt.part), *attempt.part};
+            if (hint == NoMatchHint::search) findFurthestPoint(outcome, pattern, input, cancel);
         } else {
             outcome.status = MatchStatus::matched;
             for (const auto& span : *attempt.groups) outcome.groups.push_back(span ? textOf(*span) : "");
@@ -108,6 +122,17 @@ std::optional<PartialMatch> searchPart(const NarrowText& pattern, const NarrowTe
     }
 }
 
+void findFurthestPoint(MatchOutcome& outcome, const NarrowText& pattern, const NarrowText& input,
+                       const std::atomic<bool>* cancel) {
+    outcome.furthest.reset();
+    outcome.hints.clear();
+    const FurthestPointFinder finder(toWideString(pattern));
+    if (!finder.exact()) return;
+    const WideText wideInput = toWideString(input);
+    outcome.furthest = finder.find(wideInput, limitsFor(wideInput.size()).steps, cancel, twinsOf);
+    if (outcome.furthest) outcome.hints = lookAlikeHints(*outcome.furthest);
+}
+
 std::string explainOutcome(const MatchOutcome& outcome) {
     const std::string code = std::to_string(static_cast<int>(outcome.error));
     switch (outcome.status) {
@@ -118,7 +143,8 @@ std::string explainOutcome(const MatchOutcome& outcome) {
             if (captures == 1) return tr("Match: 1 capture group");
             return trFormat("Match: {1} capture groups", {std::to_string(captures)});
         }
-        case MatchStatus::noMatch: return noMatchSentence(outcome.partial);
+        case MatchStatus::noMatch:
+            return outcome.furthest ? furthestSentence(*outcome.furthest, outcome.hints) : noMatchSentence(outcome.partial);
         case MatchStatus::invalid: {
             const std::string reason = tr(outcome.reason.empty() ? describe(outcome.error).data() : outcome.reason.c_str());
             if (outcome.errorPosition == RegexError::noPosition) {

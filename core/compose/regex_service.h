@@ -2,6 +2,8 @@
 // The regular-expression service on code page 932 text: the check, match and
 // replace stages behind the two operations the rest of the program uses.
 
+#include "nomatch/furthest_point.h"
+#include "nomatch/look_alikes.h"
 #include "pattern/pattern_error.h"
 #include "text/text_types.h"
 
@@ -45,6 +47,11 @@ struct MatchOutcome {
     // For no match: the first non-empty part of the input the pattern matches,
     // when a search finds one; its span counted as the spans are.
     std::optional<PartialMatch> partial;
+    // For no match, where the hint was asked: where every attempt of the
+    // expression failed (`at` counted as the spans are), what it could read
+    // there, and the look-alikes of what it found that it would have read.
+    std::optional<FurthestPoint> furthest;
+    std::vector<LookAlikeHint> hints;
     // For an invalid pattern: the character of the pattern (counted from 0)
     // where it fails, and what it tried where the grammar lacks it.
     std::size_t errorPosition = RegexError::noPosition;
@@ -87,6 +94,14 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint 
 // Throws MatchCancelled like matchGroups.
 std::optional<PartialMatch> searchPart(const NarrowText& pattern, const NarrowText& input,
                                        const std::atomic<bool>* cancel = nullptr);
+
+// Why a whole-text match failed: where every attempt of `pattern` on
+// `input` failed, what it expected there and the look-alikes; none for an
+// invalid pattern, a text it matches, or a pattern the automaton does not
+// follow exactly (look-aheads, back references). Bounded by the work limit of
+// a match of `input`; throws MatchCancelled like matchGroups.
+void findFurthestPoint(MatchOutcome& outcome, const NarrowText& pattern, const NarrowText& input,
+                       const std::atomic<bool>* cancel = nullptr);
 
 // The groups of matchGroups alone (no hint is searched for): empty when there is no match for any reason.
 GroupList regexGroups(NarrowText pattern, NarrowText input);

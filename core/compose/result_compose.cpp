@@ -36,9 +36,23 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
         if (span) span = spanBeforeJoin(*joined, *span);
     }
     if (result.outcome.partial) result.outcome.partial->span = spanBeforeJoin(*joined, result.outcome.partial->span);
+    placeBeforeJoin(*joined, result.outcome);
     result.text = formatGroups(result.outcome.groups, &result.lines);
     result.joined = std::move(joined);
     return result;
+}
+
+void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome) {
+    // An empty span at a removed break lies after it, where the character at `at` stands.
+    const auto before = [&](std::size_t at) { return spanBeforeJoin(joined, GroupSpan{at, at}).start; };
+    if (outcome.furthest) outcome.furthest->at = before(outcome.furthest->at);
+    for (LookAlikeHint& hint : outcome.hints) hint.at = before(hint.at);
+}
+
+void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
+                     const std::atomic<bool>* cancel) {
+    findFurthestPoint(outcome, expression, joined.text, cancel);
+    placeBeforeJoin(joined, outcome);
 }
 
 std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,

@@ -35,6 +35,14 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
 std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,
                                         const std::atomic<bool>* cancel = nullptr);
 
+// The furthest point for a Result composed with NoMatchHint::none
+// (findFurthestPoint), its places in characters of the text before the join.
+void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
+                     const std::atomic<bool>* cancel = nullptr);
+
+// The furthest point's and hints' places, found in the joined text, in characters of the text before it.
+void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome);
+
 // The Result text alone (no hint is searched for).
 std::optional<NarrowText> composeResult(NarrowText expression, NarrowText text);
 

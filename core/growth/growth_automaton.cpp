@@ -4,7 +4,7 @@
 #include <bit>
 #include <unordered_map>
 
-#include "text/char_class.h"
+#include "pattern/class_membership.h"
 #include "text/code_page.h"
 
 namespace tarnwick::growth {
@@ -54,38 +54,6 @@ constexpr std::uint64_t maxUnrolledPasses = 4;
 constexpr std::size_t maxStates = 20'000;
 constexpr std::size_t maxEdges = 4'000'000;
 constexpr int maxDepth = 400;
-
-bool isWord(wchar_t c) { return c == L'_' || isInClass(c, CharClass::alnum); }
-
-bool escapeHas(wchar_t letter, wchar_t c) {
-    switch (letter) {
-        case L'd': return isInClass(c, CharClass::digit);
-        case L'D': return !isInClass(c, CharClass::digit);
-        case L's': return isInClass(c, CharClass::space);
-        case L'S': return !isInClass(c, CharClass::space);
-        case L'w': return isWord(c);
-        case L'W': return !isWord(c);
-        default: return false;
-    }
-}
-
-bool itemHas(const ClassItem& item, wchar_t c) {
-    switch (item.kind) {
-        case ClassItem::Kind::character:
-        case ClassItem::Kind::equivalence: return c == item.first;
-        case ClassItem::Kind::range: return item.first <= c && c <= item.last;
-        case ClassItem::Kind::escape: return escapeHas(item.first, c);
-        case ClassItem::Kind::named:
-            if (const auto cls = classNamed(item.name)) return isInClass(c, *cls);
-            return item.name == wordClassNameInPatterns && isWord(c);
-    }
-    return false;
-}
-
-bool classHas(const Node& node, wchar_t c) {
-    const bool listed = std::any_of(node.items.begin(), node.items.end(), [c](const ClassItem& i) { return itemHas(i, c); });
-    return listed != node.negated;
-}
 
 // The pattern's characters, then the representatives; only those that code
 // page 932 holds and that a joined text can contain.
@@ -173,7 +141,7 @@ public:
             case NodeKind::characterClass: {
                 LetterSet reads(a_.alphabet.size());
                 for (std::size_t i = 0; i < a_.alphabet.size(); ++i) {
-                    if (classHas(node, a_.alphabet[i])) reads.add(i);
+                    if (pattern::classHolds(node, a_.alphabet[i])) reads.add(i);
                 }
                 return single(std::move(reads));
             }

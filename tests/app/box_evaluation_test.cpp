@@ -14,8 +14,6 @@
 namespace tarnwick::app {
 namespace {
 
-const std::string noMatch = "No match: the expression must describe the whole text";
-
 struct EvaluationCase {
     const char* name;
     std::string expression;
@@ -45,9 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, Evaluate,
     testing::Values(
         EvaluationCase{"bothEmpty", "", "", std::nullopt, emptyBoxesStatus},
-        EvaluationCase{"expressionOnly", "a", "", "", noMatch},
+        EvaluationCase{"expressionOnly", "a", "", "", "No match: the text ends where the expression expects «a»"},
         EvaluationCase{"wholeMatch", "a", "a", "group[0] [a]\n", "Match, no capture groups"},
-        EvaluationCase{"partOnly", "a", "ab", "",
+        EvaluationCase{"partOnly", "a", "ab", "", "No match: stops at character 2 — expects the end of the text; found «b»"},
+        // Where the expression has a look-ahead, no furthest point is claimed: the part it matches is said.
+        EvaluationCase{"partOnlyWithLookahead", "a(?=b)", "ab", "",
                        "No match: the expression matches «a» at character 1, but must describe the whole text"},
         EvaluationCase{"linesJoined", "(.*)b", "a\nb", "group[0] [ab]\ngroup[1] [a]\n", "Match: 1 capture group"},
         EvaluationCase{"japanese", "(東)(.+)", "東京\n都", "group[0] [東京都]\ngroup[1] [東]\ngroup[2] [京都]\n",
@@ -176,7 +176,7 @@ TEST_F(WindowSequence, TypingAThenBIntoTheBoxes) {
     boxes.result = "left by the user";
     boxes.type(boxes.expressionText, "a");
     EXPECT_EQ(boxes.result, "");
-    EXPECT_EQ(boxes.status, noMatch);
+    EXPECT_EQ(boxes.status, "No match: the text ends where the expression expects «a»");
     boxes.type(boxes.textText, "a");
     EXPECT_EQ(boxes.result, "group[0] [a]\n");
     boxes.type(boxes.textText, "b");

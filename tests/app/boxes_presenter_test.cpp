@@ -144,8 +144,8 @@ TEST(BoxesPresenter, OutcomesReachTheBoxesInOrder) {
     presenter.deliver();
     EXPECT_EQ(window.statuses, (std::vector<std::string>{
                                    "No match: the expression must describe the whole text",
-                                   "No match: the expression matches «b» at character 2, but must describe the whole text",
-                                   "No match: the expression matches «b» at character 2, but must describe the whole text"}));
+                                   "No match: stops at character 1 — expects «b»; found «a»",
+                                   "No match: stops at character 1 — expects «b»; found «a»"}));
 }
 
 TEST(BoxesPresenter, EndingDuringAnEvaluationDisarmsEverything) {

@@ -86,8 +86,15 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
              {"a", "a", {{Step::result, "Match, no capture groups"}, {Step::libraries, "Match, no capture groups"}}},
              {"a", "ab",
               {{Step::result, "No match: the expression must describe the whole text"},
-               {Step::hint, "No match: the expression matches «a» at character 1, but must describe the whole text"},
-               {Step::libraries, "No match: the expression matches «a» at character 1, but must describe the whole text"}}},
+               {Step::hint, "No match: stops at character 2 — expects the end of the text; found «b»"},
+               {Step::libraries, "No match: stops at character 2 — expects the end of the text; found «b»"}}},
+             // A look-alike: the hint names it.
+             {"\\d-\\d", "0ー1",
+              {{Step::result, "No match: the expression must describe the whole text"},
+               {Step::hint, "No match: stops at character 2 — expects «-»; found «ー» (a dash, U+30FC): the expression "
+                            "takes «-» here"},
+               {Step::libraries, "No match: stops at character 2 — expects «-»; found «ー» (a dash, U+30FC): the "
+                                 "expression takes «-» here"}}},
              {"(", "ab",
               {{Step::result, "Invalid expression (5) at character 2: unmatched parenthesis"},
                {Step::libraries, "Invalid expression (5) at character 2: unmatched parenthesis"}}},

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The core's stages follow the road text → pattern → match → compose | growth:
+# The core's stages follow the road text → pattern → match → growth | nomatch → compose:
 # a file may include its own stage, an earlier one, or language (beside them
-# all), never a later one; compose and growth both come after match and do not
+# all), never a later one; growth and nomatch both come after match and do not
 # include each other. Only match/ may include <regex>.
 # Usage: stage_includes_test.sh CORE_DIR
 set -u
 core=${1:?core folder}
 rank() {
   case $1 in
-    text) echo 0 ;; pattern) echo 1 ;; match) echo 2 ;; compose|growth) echo 3 ;; language) echo -1 ;;
+    text) echo 0 ;; pattern) echo 1 ;; match) echo 2 ;; growth|nomatch) echo 3 ;; compose) echo 4 ;; language) echo -1 ;;
     *) echo "" ;;
   esac
 }

@@ -140,12 +140,15 @@ stderr_is unknownOptionIsNamed 3 "tarnwick-check: The following argument was not
 stderr_is explainInvalid 2 "tarnwick-check: Invalid expression (7) at character 1: Unicode properties such as \\p{Han} are not part of this grammar; try a class such as [一-龥] or [[:alpha:]]" \
     "$check" --explain '\p{Han}+' <<< '漢字'
 stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 110 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'
-stderr_is explainNoMatch 1 "tarnwick-check: No match: the expression matches «東京» at characters 4–5, but must describe the whole text · N ms · 98 steps" \
+stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — expects «東»; found «a» · N ms · 98 steps" \
     "$check" --explain '東京' < <(printf 'ab\n東京都')
+# Where the attempt that got furthest failed, and the look-alike it would have taken there.
+stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 570 steps" \
+    "$check" --explain '\D*\d+-\d+' < <(printf 'tel 03－1234')
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
 stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、3 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
-stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 式は 4–5 文字目の «東京» に一致しますが、テキスト全体を表す必要があります · N ms · 98 ステップ" \
+stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a» · N ms · 98 ステップ" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
 stderr_is unreadableInJapanese 3 "tarnwick-check: /nonexistent を読めません: そのようなファイルやディレクトリはありません" \
     env LC_ALL=ja_JP.UTF-8 "$check" 'a*' /nonexistent
@@ -214,10 +217,13 @@ json_is jsonCrLfInput '{"explanation": "Match: 1 capture group", "groups": [{"en
     "$check" --json 'a(bc)d' < <(printf 'ab\r\ncd')
 json_is jsonInvalid '{"code": 5, "explanation": "Invalid expression (5) at character 3: unmatched parenthesis", "groups": [], "position": 2, "reason": "unmatched parenthesis", "status": "invalid"}' \
     "$check" --json '(a' <<< 'a'
-json_is jsonNoMatch '{"explanation": "No match: the expression matches «bb» at characters 4–5, but must describe the whole text", "groups": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 98}' \
+json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 98}' \
     "$check" --json 'b+' < <(printf 'a\r\nbbc')
-json_is jsonRawLineFeed '{"explanation": "No match: the expression matches «b» at character 3, but must describe the whole text", "groups": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 92}' \
+json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 92}' \
     "$check" --json --raw 'b' < <(printf 'a\nbc')
+# The look-alike hints: each kind where its twin is taken and the found character is not.
+json_is jsonLookAlikes '{"explanation": "No match: stops at character 3 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here", "furthest": {"at": 2, "expected": "one of «0-9»", "found": "３"}, "groups": [], "hints": [{"at": 2, "found": "３", "kind": "fullwidth-digit", "message": "found «３» (a full-width digit): the expression takes «3» here", "twin": "3"}], "status": "noMatch", "steps": 114}' \
+    "$check" --json '[0-9][0-9][0-9]' < <(printf '12３')
 json_is jsonCp932 '{"explanation": "Match, no capture groups", "groups": [{"end": 2, "hex": "938c8b9e", "start": 0}], "status": "matched", "steps": 48}' \
     "$check" --json --cp932 '..' < <(printf '\x93\x8c\x8b\x9e')
 

@@ -163,10 +163,14 @@ void PrintTo(const HintCase& c, std::ostream* os) { *os << "«" << c.pattern << 
 
 class NoMatchHint : public testing::TestWithParam<HintCase> {};
 
+// The part's sentence is the one said where no furthest point is known (an
+// expression with look-aheads or back references).
 TEST_P(NoMatchHint, SaysWhichPartTheExpressionMatches) {
-    const MatchOutcome outcome = matchGroups(GetParam().pattern, GetParam().text);
+    MatchOutcome outcome = matchGroups(GetParam().pattern, GetParam().text);
     ASSERT_EQ(outcome.status, MatchStatus::noMatch);
     EXPECT_EQ(outcome.partial ? std::optional(outcome.partial->span) : std::nullopt, GetParam().part);
+    outcome.furthest.reset();
+    outcome.hints.clear();
     EXPECT_EQ(explainOutcome(outcome), GetParam().explanation);
 }
 

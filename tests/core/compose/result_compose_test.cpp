@@ -101,8 +101,12 @@ TEST(Compose, TheHintCountsCharactersOfTheTextBeforeTheJoin) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_TRUE(composed && composed->outcome.partial);
     EXPECT_EQ(composed->outcome.partial->span, (GroupSpan{3, 5}));
-    EXPECT_EQ(explainOutcome(composed->outcome),
-              "No match: the expression matches «bb» at characters 4–5, but must describe the whole text");
+    // The furthest point too: «a» is the text's first character, and the attempt that got furthest fails there.
+    ASSERT_TRUE(composed->outcome.furthest);
+    EXPECT_EQ(composed->outcome.furthest->at, 0u);
+    const auto later = composeOutcome("a\\s*b+", "a\r\nbbc");
+    ASSERT_TRUE(later && later->outcome.furthest);
+    EXPECT_EQ(later->outcome.furthest->at, 5u) << "«c», after the CR LF the join removed";
     // Callers that show no hint do not pay for its search.
     const auto withoutHint = composeOutcome("b+", "a\r\nbbc", NoMatchHint::none);
     ASSERT_TRUE(withoutHint);

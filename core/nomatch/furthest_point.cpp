@@ -1,0 +1,346 @@
+#include "nomatch/furthest_point.h"
+
+#include <algorithm>
+
+#include "nomatch/expected_words.h"
+#include "pattern/pattern_error.h"
+#include "pattern/class_membership.h"
+#include "pattern/pattern_stages.h"
+
+namespace tarnwick {
+namespace {
+
+using pattern::Node;
+using pattern::NodeId;
+using pattern::NodeKind;
+using pattern::PatternTree;
+
+using State = std::uint32_t;
+
+// A Thompson automaton of the pattern: states that read one character, and
+// states that read none (with an assertion to pass, or none).
+struct AutomatonState {
+    enum class Kind : std::uint8_t { epsilon, character, characterClass, any, assertion, accept };
+    explicit AutomatonState(Kind kind, wchar_t character = 0) : kind(kind), character(character) {}
+    Kind kind;
+    wchar_t character = 0;       // character; assertion: '^', '$', 'b', 'B'
+    const Node* node = nullptr;  // characterClass
+    State next = 0;              // after a read
+    std::vector<State> epsilon;  // epsilon and assertion: where it goes
+};
+
+// More than this many states: a repetition's count written out would take too long.
+constexpr std::size_t maxStates = 50'000;
+constexpr int maxDepth = 400;
+
+struct TooLarge {};
+struct NotExact {};
+
+class Builder {
+public:
+    Builder(const PatternTree& tree, std::vector<AutomatonState>& states) : tree_(tree), states_(states) {}
+
+    // A fragment: its entry and its exit, both epsilon states.
+    struct Fragment {
+        State in;
+        State out;
+    };
+
+    Fragment build(NodeId id, int depth) {
+        if (depth > maxDepth) throw TooLarge{};
+        const Node& node = tree_[id];
+        switch (node.kind) {
+            case NodeKind::alternation: {
+                const Fragment all{epsilon(), epsilon()};
+                for (NodeId child : node.children) {
+                    const Fragment f = build(child, depth + 1);
+                    link(all.in, f.in);
+                    link(f.out, all.out);
+                }
+                return all;
+            }
+            case NodeKind::concatenation: {
+                const State in = epsilon();
+                State out = in;
+                for (NodeId child : node.children) {
+                    const Fragment f = build(child, depth + 1);
+                    link(out, f.in);
+                    out = f.out;
+                }
+                return {in, out};
+            }
+            case NodeKind::group: return build(node.children.front(), depth + 1);
+            case NodeKind::repetition: return repetition(node, depth);
+            case NodeKind::lookahead:
+            case NodeKind::backReference:
+            case NodeKind::marker:
+            case NodeKind::markerReference: throw NotExact{};
+            case NodeKind::assertion: {
+                const Fragment f{add(AutomatonState(AutomatonState::Kind::assertion, node.character)), epsilon()};
+                link(f.in, f.out);
+                return f;
+            }
+            case NodeKind::literal: {
+                const State in = epsilon();
+                State out = in;
+                for (wchar_t c : node.text) out = read(AutomatonState(AutomatonState::Kind::character, c), out);
+                return {in, out};
+            }
+            case NodeKind::anyCharacter: {
+                const State in = epsilon();
+                return {in, read(AutomatonState(AutomatonState::Kind::any), in)};
+            }
+            case NodeKind::characterClass: {
+                const State in = epsilon();
+                AutomatonState state(AutomatonState::Kind::characterClass);
+                state.node = &node;
+                return {in, read(state, in)};
+            }
+        }
+        return {epsilon(), epsilon()};
+    }
+
+    State add(AutomatonState state) {
+        if (states_.size() >= maxStates) throw TooLarge{};
+        states_.push_back(std::move(state));
+        return static_cast<State>(states_.size() - 1);
+    }
+
+private:
+    State epsilon() { return add(AutomatonState(AutomatonState::Kind::epsilon)); }
+    void link(State from, State to) { states_[from].epsilon.push_back(to); }
+
+    // A reading state after `from`; gives the epsilon state after it.
+    State read(AutomatonState state, State from) {
+        const State reading = add(std::move(state));
+        link(from, reading);
+        const State after = epsilon();
+        states_[reading].next = after;
+        return after;
+    }
+
+    Fragment repetition(const Node& node, int depth) {
+        const NodeId body = node.children.front();
+        const State in = epsilon();
+        State out = in;
+        for (std::uint64_t pass = 0; pass < node.min; ++pass) {
+            const Fragment f = build(body, depth + 1);
+            link(out, f.in);
+            out = f.out;
+        }
+        if (node.max == pattern::unbounded) {
+            const Fragment f = build(body, depth + 1);
+            link(out, f.in);
+            link(f.out, out);  // another pass, or on
+            return {in, out};
+        }
+        // Each further pass optional after the one before it.
+        const State end = epsilon();
+        for (std::uint64_t pass = node.min; pass < node.max; ++pass) {
+            const Fragment f = build(body, depth + 1);
+            link(out, end);
+            link(out, f.in);
+            out = f.out;
+        }
+        link(out, end);
+        return {in, end};
+    }
+
+    const PatternTree& tree_;
+    std::vector<AutomatonState>& states_;
+};
+
+bool holds(const AutomatonState& state, wchar_t c) {
+    switch (state.kind) {
+        case AutomatonState::Kind::character: return state.character == c;
+        case AutomatonState::Kind::characterClass: return pattern::classHolds(*state.node, c);
+        case AutomatonState::Kind::any: return pattern::anyHolds(c);
+        default: return false;
+    }
+}
+
+// Around a place of the text: the character before it (a line feed at the
+// text's start, as the engine sees it) and after it (none at the end, or not
+// known yet: every assertion that looks ahead may then pass).
+struct Place {
+    wchar_t before = L'\n';
+    std::optional<wchar_t> after;
+    bool afterKnown = true;
+};
+
+bool passes(wchar_t assertion, const Place& place) {
+    const bool lineAfter = !place.after || *place.after == L'\n';
+    switch (assertion) {
+        case L'^': return place.before == L'\n';
+        case L'$': return !place.afterKnown || lineAfter;
+        case L'b':
+        case L'B': {
+            if (!place.afterKnown) return true;
+            const bool boundary = pattern::isAsciiWord(place.before) != (place.after && pattern::isAsciiWord(*place.after));
+            return (assertion == L'b') == boundary;
+        }
+        default: return true;
+    }
+}
+
+}  // namespace
+
+struct FurthestPointFinder::Automaton {
+    PatternTree tree;
+    std::vector<AutomatonState> states;
+    State start = 0;
+    State accept = 0;
+    bool exact = false;
+
+    // The states reachable from `from` through states that read nothing, at `place`.
+    void close(std::vector<State>& set, const Place& place, std::vector<std::uint64_t>& seen, std::uint64_t stamp,
+               std::uint64_t& steps) const {
+        std::vector<State> stack(set.rbegin(), set.rend());
+        set.clear();
+        for (State s : stack) seen[s] = stamp;
+        while (!stack.empty()) {
+            const State s = stack.back();
+            stack.pop_back();
+            ++steps;
+            const AutomatonState& state = states[s];
+            if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
+            if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
+                set.push_back(s);  // a reading state, or the accepting one
+                continue;
+            }
+            // Pushed last first, so that the pattern's order comes out first.
+            for (auto to = state.epsilon.rbegin(); to != state.epsilon.rend(); ++to) {
+                if (seen[*to] != stamp) {
+                    seen[*to] = stamp;
+                    stack.push_back(*to);
+                }
+            }
+        }
+    }
+
+    Place placeAt(const WideText& text, std::size_t at, bool afterKnown = true) const {
+        Place place;
+        if (at > 0) place.before = text[at - 1];
+        if (at < text.size()) place.after = text[at];
+        place.afterKnown = afterKnown;
+        return place;
+    }
+};
+
+FurthestPointFinder::FurthestPointFinder(const WideText& expression) : automaton_(std::make_unique<Automaton>()) {
+    Automaton& a = *automaton_;
+    try {
+        a.tree = pattern::parsePattern(expression).tree;
+        Builder builder(a.tree, a.states);
+        const Builder::Fragment whole = builder.build(a.tree.root, 0);
+        a.start = whole.in;
+        a.accept = builder.add(AutomatonState(AutomatonState::Kind::accept));
+        a.states[whole.out].epsilon.push_back(a.accept);
+        a.exact = true;
+    } catch (const NotExact&) {
+        a.states.clear();
+    } catch (const TooLarge&) {
+        a.states.clear();
+    }
+}
+
+FurthestPointFinder::~FurthestPointFinder() = default;
+
+bool FurthestPointFinder::exact() const { return automaton_->exact; }
+
+std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std::uint64_t stepLimit,
+                                                       const std::atomic<bool>* cancel, TwinsOf twins) const {
+    const Automaton& a = *automaton_;
+    if (!a.exact) return std::nullopt;
+    std::vector<std::uint64_t> seen(a.states.size(), 0);
+    std::uint64_t stamp = 1;
+    std::uint64_t steps = 0;
+    std::vector<State> reached{a.start};  // after the text's first `at` characters, before their closure
+    std::vector<State> live = reached;
+    a.close(live, a.placeAt(text, 0), seen, stamp, steps);
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
+        if (steps > stepLimit) return std::nullopt;
+        std::vector<State> next;
+        ++stamp;
+        for (State s : live) {
+            const AutomatonState& state = a.states[s];
+            if (holds(state, text[at]) && seen[state.next] != stamp) {
+                seen[state.next] = stamp;
+                next.push_back(state.next);
+            }
+        }
+        if (next.empty()) break;
+        reached = next;
+        ++stamp;
+        a.close(next, a.placeAt(text, at + 1), seen, stamp, steps);
+        if (next.empty()) {  // read, but an assertion failed right after it
+            ++at;
+            break;
+        }
+        live = std::move(next);
+    }
+    if (at == text.size() && std::find(live.begin(), live.end(), a.accept) != live.end()) return std::nullopt;
+
+    // What it could read there, whatever the next character: the expected words.
+    FurthestPoint point;
+    point.exact = true;
+    point.at = at;
+    if (at < text.size()) point.found = text[at];
+    std::vector<State> open = reached;
+    ++stamp;
+    a.close(open, a.placeAt(text, at, false), seen, stamp, steps);
+    ExpectedWords words;
+    for (State s : open) {
+        const AutomatonState& state = a.states[s];
+        switch (state.kind) {
+            case AutomatonState::Kind::accept: point.expectsEnd = true; break;
+            case AutomatonState::Kind::character: words.addCharacter(state.character); break;
+            case AutomatonState::Kind::characterClass: words.addClass(*state.node); break;
+            case AutomatonState::Kind::any: words.addAny(); break;
+            default: break;
+        }
+    }
+    if (point.expectsEnd) words.addEnd();
+    point.expected = words.take();
+    if (point.found && twins != nullptr) {
+        for (wchar_t twin : twins(*point.found)) {
+            if (acceptsAt(text, at, twin)) point.acceptedTwins.push_back(twin);
+        }
+    }
+    return point;
+}
+
+bool FurthestPointFinder::acceptsAt(const WideText& text, std::size_t at, wchar_t c) const {
+    const Automaton& a = *automaton_;
+    if (!a.exact || at > text.size()) return false;
+    // The text with `c` in place of its character there: whether the attempt reads it.
+    WideText changed = text.substr(0, at);
+    changed += c;
+    if (at + 1 < text.size()) changed += text[at + 1];
+    std::vector<std::uint64_t> seen(a.states.size(), 0);
+    std::uint64_t stamp = 1;
+    std::uint64_t steps = 0;
+    std::vector<State> live{a.start};
+    a.close(live, a.placeAt(changed, 0), seen, stamp, steps);
+    for (std::size_t i = 0; i <= at; ++i) {
+        std::vector<State> next;
+        ++stamp;
+        for (State s : live) {
+            const AutomatonState& state = a.states[s];
+            if (holds(state, changed[i]) && seen[state.next] != stamp) {
+                seen[state.next] = stamp;
+                next.push_back(state.next);
+            }
+        }
+        if (next.empty()) return false;
+        ++stamp;
+        a.close(next, a.placeAt(changed, i + 1), seen, stamp, steps);
+        if (next.empty()) return false;
+        live = std::move(next);
+    }
+    return true;
+}
+
+}  // namespace tarnwick

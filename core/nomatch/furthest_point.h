@@ -1,0 +1,72 @@
+#pragma once
+// Why a whole-text match failed: the furthest character of the text that any
+// attempt of the expression reached while still matching, and what the
+// expression could read there. Computed from the expression (its position
+// automaton run over the text, every path at once), not from the engine's
+// reads, which run ahead in look-aheads and back up on failure.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "text/text_types.h"
+
+namespace tarnwick {
+
+// One thing the expression could read, kept in English (a catalogued
+// sentence and what fills its {1}) and said in the user's language when shown.
+struct ExpectedWord {
+    const char* english = nullptr;  // null: "…", more than were kept
+    std::string argument;
+    bool operator==(const ExpectedWord&) const = default;
+};
+
+struct FurthestPoint {
+    // Exact: the expression has no look-ahead or back reference, which the
+    // automaton cannot follow; where it has, no point is claimed.
+    bool exact = false;
+    std::size_t at = 0;             // characters of the text read by the furthest attempt
+    std::optional<wchar_t> found;   // the text's character there; none at its end
+    std::vector<ExpectedWord> expected;  // what it could read there: at most a few, then "…"
+    bool expectsEnd = false;        // the end of the text would do there
+    std::vector<wchar_t> acceptedTwins;  // of those asked about (find's `twins`), the ones it could read instead of `found`
+};
+
+// The characters to try in place of a found one (its look-alikes).
+using TwinsOf = std::vector<wchar_t> (*)(wchar_t found);
+
+// What the automaton can say about an expression and a text.
+class FurthestPointFinder {
+public:
+    // `expression` must be valid (checkPattern let it through).
+    explicit FurthestPointFinder(const WideText& expression);
+    ~FurthestPointFinder();
+    FurthestPointFinder(const FurthestPointFinder&) = delete;
+    FurthestPointFinder& operator=(const FurthestPointFinder&) = delete;
+
+    // False where the automaton only approximates the expression (look-aheads,
+    // back references) or is too large to build: it then claims nothing.
+    bool exact() const;
+
+    // Where every attempt on `text` has failed; none where the whole text
+    // matches, or where the automaton is not exact. Bounded: at most
+    // `stepLimit` state visits (none beyond), and MatchCancelled is thrown
+    // when `cancel` is set meanwhile.
+    // `twins` gives the characters to try in place of the found one.
+    std::optional<FurthestPoint> find(const WideText& text, std::uint64_t stepLimit,
+                                      const std::atomic<bool>* cancel = nullptr, TwinsOf twins = nullptr) const;
+
+    // Whether the expression, having read the text's first `at` characters,
+    // could read `c` there: the check behind every look-alike hint.
+    bool acceptsAt(const WideText& text, std::size_t at, wchar_t c) const;
+
+private:
+    struct Automaton;
+    std::unique_ptr<Automaton> automaton_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,43 @@
+#pragma once
+// The look-alikes of Japanese text: where the character found at the furthest
+// point has a twin the expression would have read there, both are named. A
+// hint is given only for a twin checked to be accepted there.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "nomatch/furthest_point.h"
+
+namespace tarnwick {
+
+enum class LookAlikeKind {
+    fullwidthDigit,     // «３» and «3»
+    fullwidthLatin,     // «Ａ» and «A», «（» and «(»
+    ideographicSpace,   // «　» and « »
+    halfwidthKatakana,  // «ｶ» and «カ» (and «ガ»)
+    kanaKind,           // «か» and «カ»
+    dash,               // «ー», «－», «‐», «―», «−» and «-»
+    waveDash,           // «～» and «〜»
+};
+
+struct LookAlikeHint {
+    LookAlikeKind kind;
+    std::size_t at = 0;  // where it was found, as FurthestPoint::at
+    wchar_t found = 0;
+    wchar_t twin = 0;
+};
+
+// The hint in the user's language: "found «３» (a full-width digit): the expression takes «3» here".
+std::string hintMessage(const LookAlikeHint& hint);
+
+// Every look-alike of a character, to be tried in its place (FurthestPointFinder::find's `twins`).
+std::vector<wchar_t> twinsOf(wchar_t found);
+
+// The hints of a furthest point, from the twins it was checked to accept.
+std::vector<LookAlikeHint> lookAlikeHints(const FurthestPoint& point);
+
+// "fullwidth-digit", "fullwidth-latin", "ideographic-space", "halfwidth-katakana", "kana-kind", "dash", "wave-dash".
+const char* kindName(LookAlikeKind kind);
+
+}  // namespace tarnwick
