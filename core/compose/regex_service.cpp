@@ -23,6 +23,9 @@ bool isLimitError(PatternError code) { return code == PatternError::complexity |
 // "stops at character 37 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here".
 std::string furthestSentence(const FurthestPoint& point, const std::vector<LookAlikeHint>& hints) {
     const std::string expected = joinExpected(point.expected);
+    if (point.expected.empty()) {
+        return trFormat("No match: the expression cannot go on after character {1}", {std::to_string(point.at)});
+    }
     if (!point.found) return trFormat("No match: the text ends where the expression expects {1}", {expected});
     std::string found = trFormat("found «{1}»", {shownCharacter(*point.found)});
     if (!hints.empty()) {

@@ -159,6 +159,15 @@ bool holds(const AutomatonState& state, wchar_t c) {
     }
 }
 
+// A state that reads particular characters: a character, or a class that lists them (not "all but").
+bool particular(const AutomatonState& state) {
+    if (state.kind == AutomatonState::Kind::character) return true;
+    if (state.kind != AutomatonState::Kind::characterClass || state.node->negated) return false;
+    return std::none_of(state.node->items.begin(), state.node->items.end(), [](const pattern::ClassItem& item) {
+        return item.kind == pattern::ClassItem::Kind::escape && item.first >= L'A' && item.first <= L'Z';  // \D \S \W
+    });
+}
+
 // Around a place of the text: the character before it (a line feed at the
 // text's start, as the engine sees it) and after it (none at the end, or not
 // known yet: every assertion that looks ahead may then pass).
@@ -259,6 +268,7 @@ std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std
     std::vector<State> live = reached;
     a.close(live, a.placeAt(text, 0), seen, stamp, steps);
     std::size_t at = 0;
+    bool died = false;  // every attempt failed before the text's end
     for (; at < text.size(); ++at) {
         if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
         if (steps > stepLimit) return std::nullopt;
@@ -271,17 +281,21 @@ std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std
                 next.push_back(state.next);
             }
         }
-        if (next.empty()) break;
+        if (next.empty()) {
+            died = true;
+            break;
+        }
         reached = next;
         ++stamp;
         a.close(next, a.placeAt(text, at + 1), seen, stamp, steps);
         if (next.empty()) {  // read, but an assertion failed right after it
             ++at;
+            died = true;
             break;
         }
         live = std::move(next);
     }
-    if (at == text.size() && std::find(live.begin(), live.end(), a.accept) != live.end()) return std::nullopt;
+    if (!died && std::find(live.begin(), live.end(), a.accept) != live.end()) return std::nullopt;
 
     // What it could read there, whatever the next character: the expected words.
     FurthestPoint point;
@@ -329,6 +343,8 @@ bool FurthestPointFinder::acceptsAt(const WideText& text, std::size_t at, wchar_
         ++stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
+            // At the place itself only what expects particular characters counts: «x» or [0-9], not . or [^、].
+            if (i == at && !particular(state)) continue;
             if (holds(state, changed[i]) && seen[state.next] != stamp) {
                 seen[state.next] = stamp;
                 next.push_back(state.next);

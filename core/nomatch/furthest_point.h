@@ -61,7 +61,9 @@ public:
                                       const std::atomic<bool>* cancel = nullptr, TwinsOf twins = nullptr) const;
 
     // Whether the expression, having read the text's first `at` characters,
-    // could read `c` there: the check behind every look-alike hint.
+    // could read `c` there as a character it expects in particular (a
+    // character, or a class that lists it; not '.' or [^…]): the check
+    // behind every look-alike hint.
     bool acceptsAt(const WideText& text, std::size_t at, wchar_t c) const;
 
 private:

@@ -59,6 +59,8 @@ std::string nature(LookAlikeKind kind, wchar_t found) {
             return found > 0x7F ? tr("a full-width letter or sign") : tr("an ASCII letter or sign");
         case LookAlikeKind::ideographicSpace: return found > 0x7F ? tr("the ideographic space") : tr("an ASCII space");
         case LookAlikeKind::halfwidthKatakana:
+            if (halfwidthSigns.find(found) != std::wstring_view::npos) return tr("a half-width sign");
+            if (fullwidthSigns.find(found) != std::wstring_view::npos) return tr("a full-width sign");
             return found >= 0xFF61 ? tr("half-width katakana") : tr("full-width katakana");
         case LookAlikeKind::kanaKind: return isHiragana(found) ? tr("hiragana") : tr("katakana");
         case LookAlikeKind::dash: return trFormat("a dash, {1}", {code});

@@ -12,7 +12,7 @@ from collections import Counter
 
 import pyatspi
 
-from window_driver import (sentence_of, warning_of, choose, application, check, expect_exit_status_1, finish, named, paste, screen_pixels, text_of,
+from window_driver import (sentence_of, warning_of, choose, application, check, click, expect_exit_status_1, finish, named, paste, screen_pixels, text_of,
                            wait_for, windows_of, xdotool)
 
 PROGRAM = sys.argv[1]
@@ -204,11 +204,23 @@ try:
     # No match: the part that matched, underlined.
     type_into(expression, "b+")
     paste(text, "abbbc")
-    check("status with the hint", "No match: the expression matches «bbb» at characters 2–4, but must describe the whole text",
+    check("status with the furthest point", "No match: stops at character 1 — expects «b»; found «a»",
           lambda: sentence_of(status))
-    check("the matched part is underlined", [(1, 4, "double")], lambda: runs(text, "underline"))
-    check("no group marks without a match", [], lambda: runs(text, "bg-color"))
+    check("the furthest point marked as a fault, the matched part underlined", [(0, 1, "error"), (1, 4, "double")],
+          lambda: runs(text, "underline"))
+    check("no group marks without a match", [], lambda: [r for r in runs(text, "bg-color") if r[:2] != (0, 1)])
     check("no fault marked in a valid expression", [], lambda: runs(expression, "underline"))
+
+    # A look-alike where the match stops: the status line names both, the character is marked in
+    # Text, and a click on the status line puts the caret there.
+    type_into(expression, "[0-9]+")
+    paste(text, "12３4")
+    check("the look-alike named", "No match: stops at character 3 — expects one of «0-9» or the end of the text; found "
+          "«３» (a full-width digit): the expression takes «3» here", lambda: sentence_of(status))
+    check("the look-alike marked in Text (the part before it underlined)", [(0, 2, "double"), (2, 3, "error")],
+          lambda: runs(text, "underline"))
+    click(status)
+    check("a click on the status line goes to it", 2, lambda: text.queryText().caretOffset)
 
     # An expression whose cost explodes: the warning, its repetitions marked
     # with a wavy line, and its attack text tried from Expression's menu.

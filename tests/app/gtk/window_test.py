@@ -12,7 +12,6 @@ from window_driver import (sentence_of, alerts, application, check, click, desce
                            icon_size, named, text_of, wait_for, window_names, windows_of, xdotool)
 
 PROGRAM = sys.argv[1]
-NO_MATCH = "No match: the expression must describe the whole text"
 
 
 process = subprocess.Popen([PROGRAM])
@@ -36,7 +35,7 @@ try:
     xdotool("type", "a")
     check("Expression after typing", "a", lambda: text_of(expression))
     check("Result with empty Text", "", lambda: text_of(result))
-    check("status with empty Text", NO_MATCH, lambda: sentence_of(status))
+    check("status with empty Text", "No match: the text ends where the expression expects «a»", lambda: sentence_of(status))
 
     xdotool("key", "Return")
     check("Enter in Expression does nothing", "a", lambda: text_of(expression))
@@ -48,7 +47,7 @@ try:
     check("status for a on a", "Match, no capture groups", lambda: sentence_of(status))
     xdotool("type", "b")
     check("Result for a on ab", "", lambda: text_of(result))
-    check("status for a on ab", "No match: the expression matches «a» at character 1, but must describe the whole text",
+    check("status for a on ab", "No match: stops at character 2 — expects the end of the text; found «b»",
           lambda: sentence_of(status))
 
     xdotool("key", "Return")
@@ -143,7 +142,8 @@ try:
     expression.queryComponent().grabFocus()
     xdotool("type", "y")
     check("main window usable beside the Version box", "", lambda: text_of(result))
-    check("status beside the Version box", NO_MATCH, lambda: sentence_of(status))
+    check("status beside the Version box", "No match: the text ends where the expression expects «y»",
+          lambda: sentence_of(status))
     click(version)
     check("a second Version box", 2, lambda: len(alerts(app)))
 

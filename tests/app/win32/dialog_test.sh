@@ -246,7 +246,14 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "libraries that agree under $LANG" 1030 'No match: the expression must describe the whole text'
     set_box 1024 '千代田'
     set_box 1028 '東京都千代田区'
-    expect_wide "the no-match hint under $LANG" 1030 'No match: the expression matches «千代田» at characters 4–6, but must describe the whole text'
+    expect_wide "the furthest point under $LANG" 1030 'No match: stops at character 1 — expects «千»; found «東»'
+    # A look-alike where the match stops: the status line names both.
+    set_box 1024 '[0-9]+'
+    set_box 1028 '12３4'
+    # The sentence is longer than the status line's two lines: whole in its tooltip.
+    want='No match: stops at character 3 — expects one of «0-9» or the end of the text; found «３» (a full-width digit): the expression takes «3» here'
+    for _ in $(seq 50); do probe tooltip 1030 > "$work/tip"; grep -qF "$want" "$work/tip" && break; sleep 0.1; done
+    grep -qF "$want" "$work/tip" || fail "a look-alike under $LANG: $(cat "$work/tip")"
     # The modes from the keyboard: Alt+2 lists every match, Alt+3 shows the Format box and replaces.
     set_box 1024 '(\d+)月'
     set_box 1028 '３月10月'
@@ -261,7 +268,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "Replace under $LANG" 1029 '３/10/'
     click 1024
     xdotool key alt+1
-    expect_wide "Match again under $LANG" 1030 'No match: the expression matches «３月» at characters 1–2, but must describe the whole text'
+    expect_wide "Match again under $LANG" 1030 'No match: stops at character 3 — expects the end of the text; found «1»'
     [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box stays in Match under $LANG"
     probe close
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
