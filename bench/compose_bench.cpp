@@ -21,6 +21,7 @@
 #include "match/guarded_match.h"
 #include "text/line_ends.h"
 #include "reference_pipelines.h"
+#include "furthest_bench.h"
 #include "library_bench.h"
 #include "search_bench.h"
 #include "match/large_stack.h"
@@ -242,6 +243,12 @@ public:
             }
             std::cout << '\n';
         }
+        std::cout << "\nthe furthest point / the whole-text match it explains:\n";
+        for (const auto& [name, time] : times_) {
+            if (name.rfind("furthest/", 0) != 0) continue;
+            const auto found = times_.find("wholeMatch/" + name.substr(9));
+            if (found != times_.end()) std::cout << "  " << name.substr(9) << ": " << time / found->second << '\n';
+        }
         // The libraries run after the Result: what they add to one evaluation.
         std::cout << "\nthe libraries (both, compared) / ours, same text:\n";
         for (const auto& [name, time] : times_) {
@@ -304,6 +311,7 @@ int main(int argc, char** argv) {
     addChecks();
     tarnwick::bench::addSearchBenchmarks();
     tarnwick::bench::addLibraryBenchmarks();
+    tarnwick::bench::addFurthestBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
