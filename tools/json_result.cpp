@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hex_text.h"
+#include "hint_json.h"
 #include "nomatch/expected_words.h"
 #include "text/text_conversion.h"
 #include "language/translation.h"
@@ -124,14 +125,19 @@ nlohmann::json character(wchar_t c, bool cp932) {
     return cp932 ? nlohmann::json(toHex(bytes)) : nlohmann::json(codePage932ToUtf8(bytes));
 }
 
-void addFurthest(nlohmann::json& out, const FurthestPoint& point, const std::vector<LookAlikeHint>& hints, bool cp932) {
-    nlohmann::json furthest;
-    furthest["at"] = point.at;
-    furthest["expected"] = joinExpected(point.expected);
-    if (point.found) furthest["found"] = character(*point.found, cp932);
-    out["furthest"] = std::move(furthest);
+// "furthest" where the point is known; "hints": its look-alikes, then the kana ranges.
+void addWhyNoMatch(nlohmann::json& out, const MatchOutcome& outcome, bool cp932) {
+    if (!outcome.furthest && outcome.kanaRanges.empty()) return;
+    if (const auto& point = outcome.furthest) {
+        nlohmann::json furthest;
+        furthest["at"] = point->at;
+        furthest["expected"] = joinExpected(point->expected);
+        if (point->found) furthest["found"] = character(*point->found, cp932);
+        out["furthest"] = std::move(furthest);
+    }
     nlohmann::json all = nlohmann::json::array();
-    for (const LookAlikeHint& hint : hints) {
+    for (const KanaRangeHint& range : outcome.kanaRanges) all.push_back(kanaRangeJson(range, outcome.expression));
+    for (const LookAlikeHint& hint : outcome.hints) {
         all.push_back({{"kind", kindName(hint.kind)},
                        {"at", hint.at},
                        {"found", character(hint.found, cp932)},
@@ -180,7 +186,7 @@ std::string jsonResult(const ComposedResult* composed, bool cp932, const std::ve
     addCost(out, outcome);
     out["groups"] = groupsOf(outcome.groups, outcome.spans, cp932);
     if (outcome.partial) out["partial"] = part(outcome.partial->text, outcome.partial->span, cp932);
-    if (outcome.furthest) addFurthest(out, *outcome.furthest, outcome.hints, cp932);
+    addWhyNoMatch(out, outcome, cp932);
     addEngines(out, engines, cp932, engineGroups);
     return out.dump() + "\n";
 }

@@ -12,6 +12,7 @@
 #include "cpp_program.h"
 #include "growth/growth_analysis.h"
 #include "growth_output.h"
+#include "hint_json.h"
 #include "json_result.h"
 #include "library_engines.h"
 #include "compose/result_compose.h"
@@ -57,8 +58,18 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
         const tarnwick::GrowthAnalysis analysis = tarnwick::analyseGrowth(pattern);
         // A report in English, in every language, as its JSON is.
         const tarnwick::InEnglish english;
-        tarnwick::tools::writeOutput(json ? tarnwick::tools::growthJson(analysis, cp932)
-                                          : tarnwick::tools::growthText(analysis, pattern));
+        // The expression's kana ranges that leave kana out, after the growth.
+        const std::vector<tarnwick::KanaRangeHint> ranges = tarnwick::kanaRangeHints(pattern);
+        if (json) {
+            nlohmann::json out = nlohmann::json::parse(tarnwick::tools::growthJson(analysis, cp932));
+            out["hints"] = nlohmann::json::array();
+            for (const auto& range : ranges) out["hints"].push_back(tarnwick::tools::kanaRangeJson(range, pattern));
+            tarnwick::tools::writeOutput(out.dump() + "\n");
+        } else {
+            std::string text = tarnwick::tools::growthText(analysis, pattern);
+            for (const auto& range : ranges) text += "kana range: " + tarnwick::kanaRangeMessage(range, pattern) + "\n";
+            tarnwick::tools::writeOutput(text);
+        }
         return static_cast<int>(analysis.whole.superLinear() ? superLinearGrowth : groupsListed);
     } catch (const tarnwick::RegexError& e) {
         tarnwick::MatchOutcome invalid;

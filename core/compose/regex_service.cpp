@@ -129,11 +129,24 @@ void findFurthestPoint(MatchOutcome& outcome, const NarrowText& pattern, const N
                        const std::atomic<bool>* cancel) {
     outcome.furthest.reset();
     outcome.hints.clear();
-    const FurthestPointFinder finder(toWideString(pattern));
-    if (!finder.exact()) return;
+    outcome.kanaRanges.clear();
+    const WideText expression = toWideString(pattern);
     const WideText wideInput = toWideString(input);
-    outcome.furthest = finder.find(wideInput, limitsFor(wideInput.size()).steps, cancel, twinsOf);
-    if (outcome.furthest) outcome.hints = lookAlikeHints(*outcome.furthest);
+    const FurthestPointFinder finder(expression);
+    if (finder.exact()) {
+        outcome.furthest = finder.find(wideInput, limitsFor(wideInput.size()).steps, cancel, twinsOf);
+        if (outcome.furthest) outcome.hints = lookAlikeHints(*outcome.furthest);
+    }
+    if (!outcome.hints.empty()) return;
+    // A kana range is named where what it leaves out is why the match failed:
+    // the character found at the point, or, with no point, one the text holds.
+    for (KanaRangeHint& range : kanaRangeHints(expression, wideInput)) {
+        const bool explains = outcome.furthest
+                                  ? outcome.furthest->found && range.left.find(*outcome.furthest->found) != WideText::npos
+                                  : range.left.find_first_of(wideInput) != WideText::npos;
+        if (explains) outcome.kanaRanges.push_back(std::move(range));
+    }
+    if (!outcome.kanaRanges.empty()) outcome.expression = expression;
 }
 
 std::string explainOutcome(const MatchOutcome& outcome) {
@@ -146,8 +159,14 @@ std::string explainOutcome(const MatchOutcome& outcome) {
             if (captures == 1) return tr("Match: 1 capture group");
             return trFormat("Match: {1} capture groups", {std::to_string(captures)});
         }
-        case MatchStatus::noMatch:
-            return outcome.furthest ? furthestSentence(*outcome.furthest, outcome.hints) : noMatchSentence(outcome.partial);
+        case MatchStatus::noMatch: {
+            std::string sentence =
+                outcome.furthest ? furthestSentence(*outcome.furthest, outcome.hints) : noMatchSentence(outcome.partial);
+            for (const KanaRangeHint& range : outcome.kanaRanges) {
+                sentence += " — " + kanaRangeMessage(range, outcome.expression);
+            }
+            return sentence;
+        }
         case MatchStatus::invalid: {
             const std::string reason = tr(outcome.reason.empty() ? describe(outcome.error).data() : outcome.reason.c_str());
             if (outcome.errorPosition == RegexError::noPosition) {

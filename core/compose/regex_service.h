@@ -3,6 +3,7 @@
 // replace stages behind the two operations the rest of the program uses.
 
 #include "nomatch/furthest_point.h"
+#include "nomatch/kana_ranges.h"
 #include "nomatch/look_alikes.h"
 #include "pattern/pattern_error.h"
 #include "text/text_types.h"
@@ -52,6 +53,10 @@ struct MatchOutcome {
     // there, and the look-alikes of what it found that it would have read.
     std::optional<FurthestPoint> furthest;
     std::vector<LookAlikeHint> hints;
+    // Where no look-alike explains it: the expression's kana ranges that
+    // leave kana out (`at` and `end` in characters of the expression).
+    std::vector<KanaRangeHint> kanaRanges;
+    WideText expression;  // the expression, where kanaRanges quote it
     // For an invalid pattern: the character of the pattern (counted from 0)
     // where it fails, and what it tried where the grammar lacks it.
     std::size_t errorPosition = RegexError::noPosition;

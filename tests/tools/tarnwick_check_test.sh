@@ -224,6 +224,8 @@ json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — exp
 # The look-alike hints: each kind where its twin is taken and the found character is not.
 json_is jsonLookAlikes '{"explanation": "No match: stops at character 3 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here", "furthest": {"at": 2, "expected": "one of «0-9»", "found": "３"}, "groups": [], "hints": [{"at": 2, "found": "３", "kind": "fullwidth-digit", "message": "found «３» (a full-width digit): the expression takes «3» here", "twin": "3"}], "status": "noMatch", "steps": 114}' \
     "$check" --json '[0-9][0-9][0-9]' < <(printf '12３')
+json_is jsonKanaRange '{"explanation": "No match: stops at character 1 — expects one of «ァ-ン»; found «ヴ» — «ァ-ン» leaves out «ヴヵヶー»", "furthest": {"at": 0, "expected": "one of «ァ-ン»", "found": "ヴ"}, "groups": [], "hints": [{"at": 1, "end": 4, "kind": "kana-range", "left": "ヴヵヶー", "message": "«ァ-ン» leaves out «ヴヵヶー»"}], "partial": {"end": 6, "start": 1, "text": "ァイオリン"}, "status": "noMatch", "steps": 121}' \
+    "$check" --json '[ァ-ン]+' < <(printf 'ヴァイオリン')
 json_is jsonCp932 '{"explanation": "Match, no capture groups", "groups": [{"end": 2, "hex": "938c8b9e", "start": 0}], "status": "matched", "steps": 48}' \
     "$check" --json --cp932 '..' < <(printf '\x93\x8c\x8b\x9e')
 
@@ -304,7 +306,7 @@ def shape(v):
         if key in v: out[key] = v[key]
     if "steps" in v: out["sizes"] = len(v["steps"])
     return out
-print(json.dumps({k: shape(v) for k, v in d.items()}, sort_keys=True, ensure_ascii=False))')
+print(json.dumps({k: shape(v) for k, v in d.items() if k != "hints"}, sort_keys=True, ensure_ascii=False))')
     "$@" < /dev/null > /dev/null 2>&1
     status=$?
     if [ "$status" = "$want_status" ] && [ "$got" = "$want" ]; then echo "ok   $name"; else
@@ -315,6 +317,9 @@ analysis_is analyseExponential 4 '{"search": {"at": [0, 5], "attack": {"prefix":
 analysis_is analyseSearchOnly 0 '{"search": {"at": [0, 3], "attack": {"prefix": "", "pump": "0", "suffix": ""}, "degree": 2, "growth": "polynomial", "sizes": 4}, "whole": {"growth": "linear"}}' \
     "$check" --analyse --json '\d+-\d+'
 analysis_is analyseLinear 0 '{"search": {"growth": "linear"}, "whole": {"growth": "linear"}}' "$check" --analyse --json 'x\d+y'
+# The expression's kana ranges that leave kana out, after the growth.
+expect analyseKanaRange 0 "$(hex 'whole text: linear\nsearch: linear\nkana range: «ァ-ン» leaves out «ヴヵヶー»\n')" \
+    "$check" --analyse '[ァ-ン]+'
 expect analyseInvalid 2 "" "$check" --analyse '(a'
 expect analyseReadsNoText 3 "" "$check" --analyse 'a' /dev/null
 

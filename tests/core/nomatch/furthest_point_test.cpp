@@ -33,12 +33,13 @@ TEST_P(FurthestPointOf, SaysWhereWhatAndWhichLookAlike) {
     const MatchOutcome outcome = matchGroups(utf8ToCodePage932(c.expression), utf8ToCodePage932(c.text));
     ASSERT_EQ(outcome.status, MatchStatus::noMatch);
     ASSERT_EQ(outcome.furthest.has_value(), c.at.has_value());
+    std::vector<std::string> kinds;
+    for (const LookAlikeHint& hint : outcome.hints) kinds.push_back(kindName(hint.kind));
+    for (std::size_t i = 0; i < outcome.kanaRanges.size(); ++i) kinds.push_back("kana-range");
+    EXPECT_EQ(kinds, c.hints);
     if (!c.at) return;
     EXPECT_EQ(outcome.furthest->at, *c.at);
     EXPECT_EQ(joinExpected(outcome.furthest->expected), c.expected);
-    std::vector<std::string> kinds;
-    for (const LookAlikeHint& hint : outcome.hints) kinds.push_back(kindName(hint.kind));
-    EXPECT_EQ(kinds, c.hints);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"tooManyToSay", "a(b|c|d|e|f|g)", "ax", 1, "«b» or «c» or «d» or «e» …", {}},
         PointCase{"wordBoundary", "\\bfoo", "afoo", 0, "«f»", {}},
         PointCase{"endAssertion", "a$b", "ab", 1, "«b»", {}},
+        // A kana range that leaves out what was found there; one that does not explain the failure is not named.
+        PointCase{"kanaRange", "[ァ-ン]+", "ヴァイオリン", 0, "one of «ァ-ン»", {"kana-range"}},
+        PointCase{"kanaRangeNotTheReason", "[ァ-ン]+", "abc", 0, "one of «ァ-ン»", {}},
+        PointCase{"longVowelMark", "[ぁ-ん]+", "らーめん", 1, "one of «ぁ-ん» or the end of the text", {"kana-range"}},
+        PointCase{"halfwidthKatakanaInTheText", "(?=.)[ァ-ン]+", "ｱ", std::nullopt, "", {"kana-range"}},
         // Look-aheads and back references: the automaton does not follow them; no point is claimed.
         PointCase{"lookahead", "a(?=b)c", "ac", std::nullopt, "", {}},
         PointCase{"backReference", "(a)\\1", "ab", std::nullopt, "", {}}));
