@@ -23,6 +23,7 @@
 #include "reference_pipelines.h"
 #include "furthest_bench.h"
 #include "library_bench.h"
+#include "window_text.h"
 #include "search_bench.h"
 #include "match/large_stack.h"
 #include "pattern/pattern_check.h"
@@ -33,14 +34,7 @@ namespace {
 
 using tarnwick::NarrowText;
 
-// Japanese and ASCII lines with CR LF ends, cut to `bytes` of code page 932.
-NarrowText windowText(std::size_t bytes) {
-    const NarrowText line = tarnwick::utf8ToCodePage932("東京都千代田区1-2-3 Tarnwick テスト行 12345。\r\n");
-    NarrowText text;
-    while (text.size() + line.size() <= bytes) text += line;
-    text.append(bytes - text.size(), 'x');
-    return text;
-}
+using tarnwick::bench::windowText;
 
 struct Pattern {
     const char* name;

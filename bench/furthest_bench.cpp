@@ -5,18 +5,12 @@
 #include <string>
 
 #include "compose/regex_service.h"
+#include "text/text_join.h"
 #include "text/text_conversion.h"
+#include "window_text.h"
 
 namespace tarnwick::bench {
 namespace {
-
-NarrowText windowText(std::size_t bytes) {
-    const NarrowText line = utf8ToCodePage932("東京都千代田区1-2-3 Tarnwick テスト行 12345。");
-    NarrowText text;
-    while (text.size() + line.size() <= bytes) text += line;
-    text.append(bytes - text.size(), 'x');
-    return text;
-}
 
 void wholeMatch(benchmark::State& state, NarrowText expression, NarrowText text) {
     for (auto _ : state) benchmark::DoNotOptimize(matchGroups(expression, text, NoMatchHint::none));
@@ -38,7 +32,8 @@ void addFurthestBenchmarks() {
         {"failsAtOnce", "\\d+"},
     };
     for (const auto& [sizeName, bytes] : {std::pair{"10KB", std::size_t{10239}}, {"1MiB", std::size_t{1} << 20}}) {
-        const NarrowText text = windowText(bytes);
+        // Joined, as the window matches it.
+        const NarrowText text = joinLines(windowText(bytes));
         for (const auto& [name, expression] : expressions) {
             const std::string suffix = std::string(name) + "/" + sizeName;
             benchmark::RegisterBenchmark(("wholeMatch/" + suffix).c_str(), wholeMatch, expression, text)

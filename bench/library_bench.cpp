@@ -11,17 +11,12 @@
 #include "match/libstdcxx_engine.h"
 #include "text/text_conversion.h"
 #include "text/text_join.h"
+#include "window_text.h"
 
 namespace tarnwick::bench {
 namespace {
 
-JoinedText windowLines(std::size_t bytes) {
-    const NarrowText line = utf8ToCodePage932("東京都千代田区1-2-3 Tarnwick テスト行 12345。\r\n");
-    NarrowText text;
-    while (text.size() + line.size() <= bytes) text += line;
-    text.append(bytes - text.size(), 'x');
-    return joinLineBreaks(text);
-}
+JoinedText windowLines(std::size_t bytes) { return joinLineBreaks(windowText(bytes)); }
 
 // Both libraries asked and compared with a Result made beforehand, as the evaluator's step does.
 void libraries(benchmark::State& state, NarrowText expression, const JoinedText& joined) {
