@@ -1,0 +1,53 @@
+// Any expression and text through the no-match explanation: where the
+// automaton claims a point, the engine fails the whole text (and where it
+// claims none for an exact expression, the engine matches); the point lies in
+// the text, its found character is the text's there, and every hint's twin is
+// read there. Input: expression, 0xFF, text (code page 932 bytes).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "compose/regex_service.h"
+#include "nomatch/furthest_point.h"
+#include "text/text_conversion.h"
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        std::cout.setstate(std::ios::badbit);  // the report lines
+        return true;
+    }();
+    (void)quiet;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = bytes.find('\xFF');
+    const auto part = [](std::string piece) { return piece.substr(0, piece.find('\0')); };
+    const std::string expression = part(bytes.substr(0, split));
+    const std::string text = part(split == std::string::npos ? "" : bytes.substr(split + 1));
+
+    const tarnwick::MatchOutcome outcome = tarnwick::matchGroups(expression, text);
+    if (outcome.status == tarnwick::MatchStatus::invalid || outcome.status == tarnwick::MatchStatus::stopped) return 0;
+    const tarnwick::WideText wide = tarnwick::toWideString(text);
+    const tarnwick::FurthestPointFinder finder(tarnwick::toWideString(expression));
+    if (outcome.status == tarnwick::MatchStatus::matched) {
+        require(!outcome.furthest);
+        return 0;
+    }
+    require(!outcome.furthest || finder.exact());  // none also where the work limit ended the search
+    if (!outcome.furthest) return 0;
+    const tarnwick::FurthestPoint& point = *outcome.furthest;
+    require(point.at <= wide.size());
+    require(point.found ? point.at < wide.size() && *point.found == wide[point.at] : point.at == wide.size());
+    for (const tarnwick::LookAlikeHint& hint : outcome.hints) require(finder.acceptsAt(wide, hint.at, hint.twin));
+    tarnwick::explainOutcome(outcome);
+    return 0;
+}
