@@ -25,7 +25,7 @@ ListedMatch listed(const GroupSpans& spans, const WideText& text, const JoinedTe
     return match;
 }
 
-std::string quoted(const NarrowText& text) { return "«" + shownPart(text) + "»"; }
+std::string quoted(const NarrowText& text) { return std::string("«").append(shownPart(text)).append("»"); }
 
 std::string groupShown(const ListedMatch& match, std::size_t i) {
     return i < match.spans.size() && match.spans[i] ? quoted(match.groups[i]) : tr("none");
@@ -116,8 +116,10 @@ std::optional<std::string> failedHeadline(const LibraryVerdict& verdict) {
 std::string groupLines(const ListedMatch& match) {
     std::string lines;
     for (std::size_t i = 0; i < match.spans.size(); ++i) {
-        lines += "\n  group[" + number(i) + "] " + groupShown(match, i);
-        if (match.spans[i]) lines += " " + number(match.spans[i]->start + 1) + "–" + number(match.spans[i]->end);
+        lines.append("\n  group[").append(number(i)).append("] ").append(groupShown(match, i));
+        if (match.spans[i]) {
+            lines.append(" ").append(number(match.spans[i]->start + 1)).append("–").append(number(match.spans[i]->end));
+        }
     }
     return lines;
 }
@@ -151,7 +153,7 @@ LibraryVerdict compareMatch(std::string library, LibraryAnswer answer, const Mat
             } else if (a.status == LibraryStatus::matched) {
                 const ListedMatch ours{result.groups, result.spans};
                 if (const auto i = firstDifference(verdict.groups, ours)) {
-                    clause = verdict.library + ": " + groupDifference(verdict.groups, ours, *i);
+                    clause = std::string(verdict.library).append(": ").append(groupDifference(verdict.groups, ours, *i));
                 }
             }
         }
@@ -191,7 +193,7 @@ LibraryVerdict compareSearch(std::string library, LibraryAnswer answer, const Se
     }
     verdict.answerText = failedHeadline(verdict).value_or(headline(verdict, counted));
     for (std::size_t k = 0; k < std::min(verdict.matches.size(), matchesInFull); ++k) {
-        verdict.answerText += "\n match[" + number(k + 1) + "]" + groupLines(verdict.matches[k]);
+        verdict.answerText.append("\n match[").append(number(k + 1)).append("]").append(groupLines(verdict.matches[k]));
     }
     if (verdict.matches.size() > matchesInFull) verdict.answerText += "\n …";
     return verdict;
@@ -223,7 +225,7 @@ LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const R
         verdict.clause = std::move(clause);
     }
     verdict.answerText = failedHeadline(verdict).value_or(headline(verdict, counted));
-    if (ran) verdict.answerText += "\n  " + quoted(verdict.replaced);
+    if (ran) verdict.answerText.append("\n  ").append(quoted(verdict.replaced));
     return verdict;
 }
 

@@ -36,13 +36,13 @@ std::string itemsAsWritten(const pattern::Node& node) {
             case pattern::ClassItem::Kind::character:
             case pattern::ClassItem::Kind::equivalence: items += shownCharacter(item.first); break;
             case pattern::ClassItem::Kind::range:
-                items += shownCharacter(item.first) + "-" + shownCharacter(item.last);
+                items.append(shownCharacter(item.first)).append("-").append(shownCharacter(item.last));
                 break;
-            case pattern::ClassItem::Kind::escape: items += "\\" + std::string(1, static_cast<char>(item.first)); break;
+            case pattern::ClassItem::Kind::escape: items.append("\\").push_back(static_cast<char>(item.first)); break;
             case pattern::ClassItem::Kind::named: {
                 std::string name;
                 for (wchar_t c : item.name) name += static_cast<char>(c);
-                items += "[:" + name + ":]";
+                items.append("[:").append(name).append(":]");
                 break;
             }
         }
@@ -105,7 +105,7 @@ std::string joinExpected(const std::vector<ExpectedWord>& words) {
     if (words.empty()) return tr("nothing more");
     std::string joined = said(words.front());
     for (std::size_t i = 1; i < words.size(); ++i) {
-        joined = words[i].english == nullptr ? joined + " …" : trFormat("{1} or {2}", {joined, said(words[i])});
+        joined = words[i].english == nullptr ? joined.append(" …") : trFormat("{1} or {2}", {joined, said(words[i])});
     }
     return joined;
 }
