@@ -51,10 +51,10 @@ build-release: deps
 	cmake --build build-release-clang -j $(JOBS)
 
 # The libFuzzer targets, each run for FUZZ_SECONDS from its last corpus (build-fuzz/corpus/TARGET)
-# and the seeds committed beside it (tests/fuzz/corpus/TARGET).
+# and the seeds committed beside it (tests/fuzz/corpus/TARGET), with the expression grammar's dictionary.
 # An input that runs into the work limit three times takes some 20 s under the sanitizers: no timeout.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := search_replace_fuzz parsers_fuzz furthest_point_fuzz
+FUZZ_TARGETS := search_replace_fuzz parsers_fuzz furthest_point_fuzz match_fuzz growth_fuzz cipher_fuzz
 fuzz: deps
 	cmake -S . -B build-fuzz $(OURS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	      -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
@@ -62,7 +62,7 @@ fuzz: deps
 	for target in $(FUZZ_TARGETS); do \
 	    mkdir -p build-fuzz/corpus/$$target && \
 	    build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 \
-	        -artifact_prefix=build-fuzz/ build-fuzz/corpus/$$target \
+	        -artifact_prefix=build-fuzz/ -dict=tests/fuzz/expression.dict build-fuzz/corpus/$$target \
 	        $$([ -d tests/fuzz/corpus/$$target ] && echo tests/fuzz/corpus/$$target) || exit 1; \
 	done
 
