@@ -5,26 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "openssl.h"
 
-namespace {
+#include "fuzz_input.h"
 
-void require(bool holds) {
-    if (!holds) std::abort();
-}
-
-}  // namespace
+using namespace tarnwick::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        std::cout.setstate(std::ios::badbit);  // the newline after each encryption
-        return true;
-    }();
-    (void)quiet;
+    quietStandardOutput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string key = bytes.substr(0, 16);
     const std::string text = size > 16 ? bytes.substr(16) : std::string();

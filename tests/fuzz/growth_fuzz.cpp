@@ -6,18 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "growth/growth_analysis.h"
 #include "pattern/pattern_error.h"
 #include "text/text_conversion.h"
 
-namespace {
+#include "fuzz_input.h"
 
-void require(bool holds) {
-    if (!holds) std::abort();
-}
+using namespace tarnwick::fuzz;
+
+namespace {
 
 bool typeable(const tarnwick::WideText& text) {
     for (wchar_t c : text) {

@@ -5,32 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "compose/result_compose.h"
 #include "text/text_conversion.h"
 
-namespace {
+#include "fuzz_input.h"
 
-void require(bool holds) {
-    if (!holds) std::abort();
-}
-
-}  // namespace
+using namespace tarnwick::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        std::cout.setstate(std::ios::badbit);  // the report lines
-        return true;
-    }();
-    (void)quiet;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::size_t split = bytes.find('\xFF');
-    const auto part = [](std::string piece) { return piece.substr(0, piece.find('\0')); };
-    const std::string expression = part(bytes.substr(0, split));
-    const std::string text = part(split == std::string::npos ? "" : bytes.substr(split + 1));
+    quietStandardOutput();
+    const std::vector<std::string> parts = inputParts(data, size, 2);
+    const std::string& expression = parts[0];
+    const std::string& text = parts[1];
 
     const auto composed = tarnwick::composeOutcome(expression, text, tarnwick::NoMatchHint::none);
     if (!composed) {

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "language/mo_catalogue.h"
@@ -20,11 +19,11 @@
 #include "pattern/pattern_error.h"
 #include "text/text_conversion.h"
 
-namespace {
+#include "fuzz_input.h"
 
-void require(bool holds) {
-    if (!holds) std::abort();
-}
+using namespace tarnwick::fuzz;
+
+namespace {
 
 void checker(const tarnwick::WideText& expression) {
     try {

@@ -6,35 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "compose/search_service.h"
 #include "text/text_conversion.h"
 
-namespace {
+#include "fuzz_input.h"
 
-void require(bool holds) {
-    if (!holds) std::abort();
-}
-
-}  // namespace
+using namespace tarnwick::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        std::cout.setstate(std::ios::badbit);  // the report lines
-        return true;
-    }();
-    (void)quiet;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::size_t first = bytes.find('\xFF');
-    const std::size_t second = first == std::string::npos ? std::string::npos : bytes.find('\xFF', first + 1);
-    // A zero byte ends each part, as it ends a box's text and the conversion.
-    const auto part = [](std::string piece) { return piece.substr(0, piece.find('\0')); };
-    const std::string expression = part(bytes.substr(0, first));
-    const std::string format = part(first == std::string::npos ? "" : bytes.substr(first + 1, second - first - 1));
-    const std::string text = part(second == std::string::npos ? "" : bytes.substr(second + 1));
+    quietStandardOutput();
+    const std::vector<std::string> parts = inputParts(data, size, 3);
+    const std::string& expression = parts[0];
+    const std::string& format = parts[1];
+    const std::string& text = parts[2];
 
     const tarnwick::JoinedText joined = tarnwick::joinLineBreaks(text);
     const std::size_t characters = tarnwick::toWideString(text).size();  // spans count the text before the join
