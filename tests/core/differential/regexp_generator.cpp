@@ -66,7 +66,10 @@ std::string render(const RegexpNode& n) {
             out += std::to_string(n.number);
             return out + ")";
         case K::sequence:
-            for (const RegexpNode& child : n.children) out += render(child);
+            // An alternation among the terms is grouped: its '|' would split the whole sequence.
+            for (const RegexpNode& child : n.children) {
+                out += child.kind == K::alternation ? "(?:" + render(child) + ")" : render(child);
+            }
             return out;
         case K::alternation:
             for (std::size_t i = 0; i < n.children.size(); ++i) {
