@@ -123,6 +123,7 @@ public:
             case NodeKind::backReference:
             case NodeKind::marker:
             case NodeKind::markerReference:
+            case NodeKind::participationReference:
                 a_.approximate = true;
                 return {};
             // The joined text holds no line break, so $ holds only at its end:

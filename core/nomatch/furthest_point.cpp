@@ -74,7 +74,8 @@ public:
             case NodeKind::lookahead:
             case NodeKind::backReference:
             case NodeKind::marker:
-            case NodeKind::markerReference: throw NotExact{};
+            case NodeKind::markerReference:
+            case NodeKind::participationReference: throw NotExact{};
             case NodeKind::assertion: {
                 const Fragment f{add(AutomatonState(AutomatonState::Kind::assertion, node.character)), epsilon()};
                 link(f.in, f.out);

@@ -6,7 +6,9 @@
 // get a second slot. Nested, such copies double at every level, so the output
 // has a length limit, checked as it grows.
 
+#include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "pattern/pattern_error.h"
@@ -85,7 +87,10 @@ public:
     Printer(const EnginePattern& rewritten, std::size_t longest, const std::atomic<bool>* cancel,
             bool beforeTextEnd = false)
         : tree_(rewritten.tree), longest_(longest), cancel_(cancel), beforeTextEnd_(beforeTextEnd),
-          markerGroups_(rewritten.markers, 0) {
+          participation_(rewritten.groups.size()), markerGroups_(rewritten.markers) {
+        for (std::size_t group = 0; group < rewritten.groups.size(); ++group) {
+            participation_[group] = rewritten.groups[group].participation;
+        }
         checked_.groups.resize(rewritten.groups.size());
         checked_.groups[0].engine.push_back(0);
     }
@@ -95,7 +100,7 @@ public:
         for (std::size_t group = 0; group < rewritten.groups.size(); ++group) {
             GroupSlots& slots = checked_.groups[group];
             slots.inNegativeLookahead = rewritten.groups[group].inNegativeLookahead;
-            for (std::size_t marker : rewritten.groups[group].markers) slots.markers.push_back(markerGroups_[marker]);
+            for (std::size_t marker : rewritten.groups[group].markers) slots.markers.push_back(markerGroups_[marker].back());
         }
         checked_.canonical = std::move(out_);
         return std::move(checked_);
@@ -145,19 +150,17 @@ private:
                 out_ += L')';
                 return;
             case NodeKind::lookahead:
-                wroteLookahead_ = true;
-                out_ += node.negated ? L"(?!" : L"(?=";
-                if (beforeTextEnd_) out_ += L"(?:";
+                openLookahead(node.negated);
                 write(node.children.front());
-                if (beforeTextEnd_) out_ += L")(?:|[\\s\\S])";
-                out_ += L')';
+                closeLookahead();
                 return;
             // The group's slot written last: in a body written twice, each copy's own.
             case NodeKind::backReference: writeReference(checked_.groups[node.number].engine.back()); return;
-            case NodeKind::markerReference: writeReference(markerGroups_[node.number]); return;
+            case NodeKind::markerReference: writeReference(markerGroups_[node.number].back()); return;
+            case NodeKind::participationReference: writeParticipationReference(node); return;
             case NodeKind::marker:
                 out_ += L"()";
-                markerGroups_[node.number] = ++engineGroups_;
+                markerGroups_[node.number].push_back(++engineGroups_);
                 return;
             case NodeKind::characterClass:
                 guardTextEnd();
@@ -201,6 +204,50 @@ private:
         out_ += std::to_wstring(engineGroup);
     }
 
+    // The last copy of the group written so far whose marker is set gives the
+    // value; where none is set, the empty string, or no match for
+    // tookPartOnly: (?:\Mn\Gn|(?!\Mn)(?:…(?:\M1\G1|(?!\M1))…)). The last
+    // copy, as in the Result (guarded_match's groupSpan), so that both name
+    // the same value.
+    void writeParticipationReference(const Node& node) {
+        const std::vector<std::size_t>& slots = checked_.groups[node.number].engine;
+        const std::vector<std::size_t>& markers = markerGroups_[*participation_[node.number]];
+        const std::size_t copies = std::min(slots.size(), markers.size());
+        std::size_t open = 0;
+        for (std::size_t copy = copies; copy-- > 0;) {
+            const bool last = copy == 0 && node.tookPartOnly;
+            if (!last) {
+                out_ += L"(?:";
+                ++open;
+            }
+            writeReference(markers[copy]);
+            writeReference(slots[copy]);
+            if (last) break;
+            out_ += L'|';
+            writeNotSet(markers[copy]);
+        }
+        out_.append(open, L')');
+        checkGrowth();
+    }
+
+    // A look-ahead; before textEnd its body may take one character more (CheckedPattern::nonEmptyCanonical).
+    void openLookahead(bool negated) {
+        wroteLookahead_ = true;
+        out_ += negated ? L"(?!" : L"(?=";
+        if (beforeTextEnd_) out_ += L"(?:";
+    }
+    void closeLookahead() {
+        if (beforeTextEnd_) out_ += L")(?:|[\\s\\S])";
+        out_ += L')';
+    }
+
+    // (?!\M): the marker is not set.
+    void writeNotSet(std::size_t marker) {
+        openLookahead(true);
+        writeReference(marker);
+        closeLookahead();
+    }
+
     void writeClass(const Node& node) {
         if (node.items.empty()) {  // [] matches nothing, [^] anything
             out_ += node.negated ? L"[" : L"[^";
@@ -221,7 +268,8 @@ private:
     CheckedPattern checked_;
     WideText out_;  // becomes checked_.canonical
     std::size_t engineGroups_ = 0;
-    std::vector<std::size_t> markerGroups_;  // the engine's group of each marker
+    std::vector<std::optional<std::size_t>> participation_;  // each group's participation marker
+    std::vector<std::vector<std::size_t>> markerGroups_;      // the engine's groups of each marker, as written
     bool wroteLookahead_ = false;
 };
 

@@ -42,8 +42,9 @@ struct Piece {
     // The piece restricted to its non-empty matches, in the same order of
     // preference, can be written; for a non-empty piece it is the form itself.
     bool restrictable;
-    // It may be written twice: it holds no back reference or marker, whose
-    // group numbers a copy would get wrong.
+    // It may be written twice: it holds no look-ahead with groups, whose one
+    // marker a copy would not tell apart. (A group's copies each get their own
+    // participation marker, and a reference tests them all.)
     bool copyable;
     // The restriction of a piece that can match empty, made only where the
     // parent asked for it: most pieces' restriction is never written.
@@ -72,6 +73,7 @@ public:
                 if (lookaheads_[id].negated) lookaheads.inNegativeLookahead = true;
                 else lookaheads.markers.push_back(lookaheads_[id].marker);
             }
+            if (group.referenced) lookaheads.participation = group.marker;
             around.push_back(std::move(lookaheads));
         }
         markers = markers_;
@@ -83,7 +85,15 @@ private:
         bool referenced = false;
         std::size_t references = 0;           // back references to it in the pattern
         std::size_t marker = 0;               // its participation marker, if referenced
+        Width width = Width::either;          // of its body, known once the group is closed
         std::vector<std::size_t> lookaheads;  // the look-aheads it stands in, outermost first
+    };
+    // Where a term's empty match stands in its order of preference.
+    enum class EmptyPlace { first, last, anywhere };
+    struct EitherTerm {
+        std::size_t index;
+        Piece piece;
+        EmptyPlace empty;
     };
     struct Lookahead {
         bool negated;
@@ -132,7 +142,7 @@ private:
             case NodeKind::repetition: return repetition(node, wanted);
             case NodeKind::group: return group(node, wanted);
             case NodeKind::lookahead: return lookahead(node, wanted);
-            case NodeKind::backReference: return {Width::either, backReference(tree_[node].number), false, false};
+            case NodeKind::backReference: return backReference(tree_[node].number, wanted);
             case NodeKind::assertion: return emptyPiece(node, true, wanted);
             default: return {Width::nonEmpty, node, true, true};
         }
@@ -168,51 +178,70 @@ private:
     Piece alternative(NodeId node, bool wanted) {
         bool anyNonEmpty = false;
         bool copyable = true;
-        struct EitherTerm {
-            std::size_t index;
-            Piece piece;
-            bool emptyLast;  // a greedy repetition from zero: its empty match is its last, and sets nothing
-        };
         std::vector<EitherTerm> either;
         for (std::size_t i = 0; i < tree_[node].children.size(); ++i) {
             const Node& written = tree_[tree_[node].children[i]];
-            const bool emptyLast = written.kind == NodeKind::repetition && written.min == 0 && !written.lazy;
+            // A repetition from zero takes its empty match, which sets nothing,
+            // last when greedy and first when lazy.
+            const bool fromZero = written.kind == NodeKind::repetition && written.min == 0;
+            const EmptyPlace empty = !fromZero ? EmptyPlace::anywhere : written.lazy ? EmptyPlace::first : EmptyPlace::last;
             const Piece term = piece(tree_[node].children[i], wanted);
             tree_[node].children[i] = term.form;
             copyable = copyable && term.copyable;
             if (term.width == Width::nonEmpty) anyNonEmpty = true;
-            if (term.width == Width::either) either.push_back({i, term, emptyLast});
+            if (term.width == Width::either) either.push_back({i, term, empty});
         }
         if (anyNonEmpty) return {Width::nonEmpty, node, true, copyable};
         if (either.empty()) return emptyPiece(node, copyable, wanted);
         // The other terms match only the empty string, so the alternative is
         // non-empty exactly when one of its terms of either width is. With one
-        // such term, that term is restricted. With several, the alternative is
-        // the first one non-empty, or the first one empty and the rest
-        // restricted, and so on: in the order of preference as long as each
-        // but the last prefers its empty match last and then sets nothing, and
-        // the terms may be written more than once.
+        // such term, that term is restricted. With several, each but the last
+        // must take its empty match first or last and then set nothing, and
+        // the terms may be written more than once: the alternative is then the
+        // branches "this term non-empty, the rest as written" and "this term
+        // left out, the rest restricted", in the term's order of preference.
         bool restrictable = either.size() == 1 || copyable;
         for (std::size_t e = 0; e < either.size(); ++e) {
-            restrictable = restrictable && either[e].piece.restrictable && (e + 1 == either.size() || either[e].emptyLast);
+            restrictable = restrictable && either[e].piece.restrictable &&
+                           (e + 1 == either.size() || either[e].empty != EmptyPlace::anywhere);
         }
         Piece all{Width::either, node, restrictable, copyable};
         if (wanted && all.restrictable) {
             std::vector<NodeId> branches;
-            std::vector<NodeId> terms = tree_[node].children;
-            std::vector<bool> dropped(terms.size(), false);
-            for (const EitherTerm& term : either) {
-                std::vector<NodeId> branch;
-                for (std::size_t i = 0; i < terms.size(); ++i) {
-                    if (dropped[i]) continue;
-                    branch.push_back(i == term.index ? *term.piece.nonEmpty : terms[i]);
-                }
-                branches.push_back(make(NodeKind::concatenation, std::move(branch)));
-                dropped[term.index] = true;  // the next branches take this term's empty match: none at all
-            }
+            std::vector<bool> dropped(tree_[node].children.size(), false);
+            restrictedBranches(node, either, 0, dropped, branches);
             all.nonEmpty = branches.size() == 1 ? branches.front() : make(NodeKind::alternation, std::move(branches));
         }
         return all;
+    }
+
+    // The branches of an alternative restricted from its either-width term
+    // `e` on, the terms before it left out where `dropped` says so.
+    void restrictedBranches(NodeId node, const std::vector<EitherTerm>& either, std::size_t e,
+                            std::vector<bool>& dropped, std::vector<NodeId>& branches) {
+        const EitherTerm& term = either[e];
+        auto nonEmptyHere = [&] {
+            std::vector<NodeId> branch;
+            for (std::size_t i = 0; i < tree_[node].children.size(); ++i) {
+                if (dropped[i]) continue;
+                branch.push_back(i == term.index ? *term.piece.nonEmpty : tree_[node].children[i]);
+            }
+            branches.push_back(make(NodeKind::concatenation, std::move(branch)));
+        };
+        auto leftOut = [&] {
+            dropped[term.index] = true;
+            restrictedBranches(node, either, e + 1, dropped, branches);
+            dropped[term.index] = false;
+        };
+        if (e + 1 == either.size()) {
+            nonEmptyHere();
+        } else if (term.empty == EmptyPlace::first) {
+            leftOut();
+            nonEmptyHere();
+        } else {
+            nonEmptyHere();
+            leftOut();
+        }
     }
 
     Piece repetition(NodeId node, bool wanted) {
@@ -234,7 +263,9 @@ private:
             // empty, the rest may not, and since each pass starts afresh, that is
             // its non-empty passes, or else one pass (empty, where the others
             // failed). Each branch's references name that branch's groups.
-            form = make(NodeKind::alternation, {repeated(nonCapturing(*atom.nonEmpty), 1, max, false), atom.form});
+            // Grouped: the alternation stands among the alternative's other terms.
+            form = nonCapturing(
+                make(NodeKind::alternation, {repeated(nonCapturing(*atom.nonEmpty), 1, max, false), atom.form}));
         } else if (atom.width == Width::nonEmpty || max <= min || !atom.restrictable || (min > 0 && !atom.copyable)) {
             // Either nothing to mend, or a body we cannot restrict: the engine's own reading.
             tree_[node].children.front() = atom.form;
@@ -274,7 +305,7 @@ private:
         const NodeId inner = wrap(body.form);
         tree_[node].children.front() = inner;
         body.form = node;
-        body.copyable = body.copyable && !referenced;
+        if (number != 0) groups_[number].width = body.width;
         return body;
     }
 
@@ -326,24 +357,48 @@ private:
     }
 
     // Where the group took no part, the reference matches the empty string:
-    // "(?:\S\N|(?!\S))" with S the group's participation marker and N the
-    // group itself. A group in a look-ahead took part only if the look-ahead
-    // held on the path taken, so the look-ahead's marker joins S; one in a
-    // negative look-ahead never did.
-    NodeId backReference(std::size_t number) {
+    // "(?:\LR|(?!\L))", with L the markers of the look-aheads around the
+    // group and R the test of the group's own markers (the printer writes it:
+    // only it knows the copies). A group in a look-ahead took part only if the
+    // look-ahead held on the path taken; one in a negative look-ahead never did.
+    // A reference to a group that never matches more than the empty string is
+    // empty; to one that never matches it, non-empty exactly where the group
+    // took part, which is its restriction.
+    Piece backReference(std::size_t number, bool wanted) {
+        // Grouped, every form: a repetition may stand after it.
         const Group& group = groups_[number];
+        const NodeId nothing = nonCapturing(make(NodeKind::concatenation));
+        auto empty = [&] {
+            Piece piece = emptyPiece(nothing, true, wanted);
+            if (piece.nonEmpty) piece.nonEmpty = nonCapturing(*piece.nonEmpty);
+            return piece;
+        };
+        if (group.width == Width::empty) return empty();
         std::vector<NodeId> markers;
         for (std::size_t id : group.lookaheads) {
             if (std::find(openLookaheads_.begin(), openLookaheads_.end(), id) != openLookaheads_.end()) continue;
-            if (lookaheads_[id].negated) return nonCapturing(make(NodeKind::concatenation));
+            if (lookaheads_[id].negated) return empty();
             markers.push_back(make(NodeKind::markerReference, {}, lookaheads_[id].marker));
         }
-        markers.push_back(make(NodeKind::markerReference, {}, group.marker));
-        std::vector<NodeId> took = markers;
-        took.push_back(make(NodeKind::backReference, {}, number));
-        const NodeId tookPart = make(NodeKind::concatenation, std::move(took));
-        const NodeId tookNoPart = negativeLookahead(make(NodeKind::concatenation, std::move(markers)));
-        return nonCapturing(make(NodeKind::alternation, {tookPart, tookNoPart}));
+        auto reference = [&](bool tookPartOnly) {
+            const NodeId node = make(NodeKind::participationReference, {}, number);
+            tree_[node].tookPartOnly = tookPartOnly;
+            return node;
+        };
+        const bool nonEmptyGroup = group.width == Width::nonEmpty;
+        Piece piece{Width::either, reference(false), nonEmptyGroup, true};
+        if (!markers.empty()) {
+            std::vector<NodeId> took = markers;
+            took.push_back(piece.form);
+            const NodeId tookPart = make(NodeKind::concatenation, std::move(took));
+            const NodeId tookNoPart = negativeLookahead(make(NodeKind::concatenation, markers));
+            piece.form = nonCapturing(make(NodeKind::alternation, {tookPart, tookNoPart}));
+        }
+        if (wanted && nonEmptyGroup) {
+            markers.push_back(reference(true));
+            piece.nonEmpty = nonCapturing(make(NodeKind::concatenation, std::move(markers)));
+        }
+        return piece;
     }
 
     PatternTree& tree_;

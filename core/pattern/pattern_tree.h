@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ enum class NodeKind : std::uint8_t {
     // Only in the rewritten tree: the helper groups the engine needs.
     marker,          // an empty capture group that records that the match passed there; number: its index
     markerReference, // a back reference to a marker; number: the marker's index
+    // A back reference to a group that has a participation marker: the value
+    // of the last of the group's copies written so far whose marker is set, or
+    // the empty string where none is. number: the group.
+    participationReference,
 };
 
 inline constexpr std::uint64_t unbounded = UINT64_MAX;
@@ -58,6 +63,7 @@ struct Node {
     NodeKind kind;
     bool lazy = false;
     bool negated = false;
+    bool tookPartOnly = false;  // a participationReference that fails where the group took no part
     std::size_t position = 0;  // where it starts in the pattern
     std::size_t end = 0;       // a repetition: where its quantifier ends
     std::uint64_t min = 0;
@@ -96,6 +102,8 @@ struct EnginePattern {
     struct GroupLookaheads {
         std::vector<std::size_t> markers;  // of the positive look-aheads around the group
         bool inNegativeLookahead = false;
+        // The marker after the group's body, written in every copy of the group; none if unreferenced.
+        std::optional<std::size_t> participation;
     };
     std::vector<GroupLookaheads> groups;  // indexed by group number; group 0 is the whole match
 };

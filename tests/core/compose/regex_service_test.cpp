@@ -90,8 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         // ... also where the body has several parts that can each match empty (V8's differential)
         MatchCase{"(a*b*)*", "ab", GroupList{"ab", "ab"}}, MatchCase{"(.{0,}(a{1})?)+c", "aaaaaaaaaa", none},
         MatchCase{"(.*(a)?)+", "aa", GroupList{"aa", "aa", ""}},
-        // known difference: a body whose first part prefers its empty match keeps the engine's reading
-        MatchCase{"(a*?b*)*", "ab", GroupList{"ab", ""}},
+        MatchCase{"(a*?b*)*", "ab", GroupList{"ab", "ab"}},
+        // references to repeated groups: each copy of the group is tested, the last one set counts
+        MatchCase{"(.{3})(|.\\1){1,}.", "aaaa", GroupList{"aaaa", "aaa", ""}}, MatchCase{"(|[ ]a){1,}\\1", " a", none},
+        MatchCase{"(a|){2,}b\\1", "aab", none}, MatchCase{"(a)\\1*", "aaaa", GroupList{"aaaa", "a"}},
+        MatchCase{"(a?)+b\\1", "aaba", GroupList{"aaba", "a"}},
+        // tiny texts that once ran into the work limit
+        MatchCase{"([a]*(a{1})*?a*(?!b)){2,}", "aaaaaa ", none}, MatchCase{"(()[a]?\\2*){1,}B", "aaaaa", none},
         // captures in a look-ahead that the match backtracked out of took no part
         MatchCase{"(?:(?=(a))b|a)", "a", GroupList{"a", ""}}, MatchCase{"(?:(?!(a))|a)", "a", GroupList{"a", ""}},
         MatchCase{"(?=(a))a", "a", GroupList{"a", "a"}}, MatchCase{"(?!(b))a", "a", GroupList{"a", ""}},

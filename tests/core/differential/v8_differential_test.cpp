@@ -157,6 +157,24 @@ bool agree(const json& a, const json& b) {
     return a == b;
 }
 
+// Disagreements found at earlier seeds, minimised: asked at every run, where
+// a stop at the work limit counts as a disagreement too.
+struct Regression {
+    const char* pattern;
+    const char* text;
+};
+constexpr Regression regressions[] = {
+    // A repetition's optional pass whose body can match empty, with a back reference inside.
+    {"(.{3})(|.\\1){1,}.", "aaaa"},
+    {"(){2}[](\\1[]|)+", ""},
+    // A back reference to a repeated group whose body has an empty alternative.
+    {"(|[ ]a){1,}\\1", " a"},
+    {"(a|){2,}b\\1", "aab"},
+    // A lazy repetition among the parts of a repeated body: the work stays small.
+    {"([a]*(a{1})*?a*(?!b)){2,}", "aaaaaa "},
+    {"(a*?b*)*", "ab"},
+};
+
 class Oracle {
 public:
     Oracle(std::string node, std::string script) : node_(std::move(node)), script_(std::move(script)) {
@@ -267,6 +285,20 @@ int main(int argc, char** argv) {
     Oracle oracle(argv[1], argv[2]);
     const std::vector<json> theirs = oracle.ask(asked);
 
+    int regressionsFailed = 0;
+    {
+        std::vector<json> questions;
+        for (const Regression& r : regressions) questions.push_back(json::array({r.pattern, r.text}));
+        const std::vector<json> answers = oracle.ask(questions);
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            const json mine = ours(regressions[i].pattern, Case{{}, regressions[i].text});
+            if (agree(mine, answers[i])) continue;
+            ++regressionsFailed;
+            std::cout << "REGRESSION " << questions[i].dump() << "\n  ours " << mine.dump() << "\n  V8   "
+                      << answers[i].dump() << '\n';
+        }
+    }
+
     int matched = 0;
     int stopped = 0;
     int disagreements = 0;
@@ -289,7 +321,9 @@ int main(int argc, char** argv) {
     std::cout << "v8 differential: seed " << seed << ", " << cases.size() << " cases (" << searches
               << " of them searches and replacements, " << matched
               << " matched, " << stopped << " stopped at the work limit), " << disagreements << " disagreements, " << seconds << " s\n";
+    std::cout << "regressions: " << std::size(regressions) - static_cast<std::size_t>(regressionsFailed) << " of "
+              << std::size(regressions) << " agree\n";
     std::cout << cases.size() - static_cast<std::size_t>(disagreements + stopped) << " passed, " << disagreements
               << " failed, " << stopped << " skipped\n";
-    return disagreements == 0 ? 0 : 1;
+    return disagreements == 0 && regressionsFailed == 0 ? 0 : 1;
 }

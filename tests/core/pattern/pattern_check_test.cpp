@@ -137,10 +137,14 @@ TEST(CheckerOutput, RepeatedBodiesThatCanMatchEmptyRepeatOnlyTheirNonEmptyMatche
              Case{L"(a|b)*", L"(a|b)*"},       // never empty: as written
              Case{L"(a?){3}", L"(a?){3}"},     // no pass beyond the minimum
              Case{L"(a*b*)*", L"((?:a)+b*|(?:b)+)*"},  // two parts of either width: the first non-empty, or the second
-             Case{L"(a*?b*)*", L"(a*?b*)*"},  // the first prefers its empty match: as the engine reads it
+             Case{L"(a*?b*)*", L"((?:b)+|(?:a)+?b*)*"},  // the first prefers its empty match: left out first
              Case{L"(?:^a?)*", L"(?:^a)*"},   // one part of either width among empty ones: that part restricted
              Case{L"(?:\\b|a?){2,}", L"(?:\\b|a?){2}(?:(?!)\\b|a)*"},
-             Case{L"(a)(?:\\1|b)*", L"((?:a)())(?:(?:\\2\\1|(?!\\2))|b)*"},  // a back reference cannot be restricted
+             Case{L"(a)(?:\\1|b)*", L"((?:a)())(?:(?:\\2\\1)|b)*"},  // a reference to a non-empty group: where it took part
+             Case{L"(a?)\\1*", L"((?:a?)())(?:\\2\\1|(?!\\2))*"},     // to a group of either width: as the engine reads it
+             Case{L"()(?:\\1)*", L"((?:)())(?:(?!)(?:))*"},             // to an empty group: empty
+             // Each copy of a referenced group has its own marker; the reference takes the last one set.
+             Case{L"(|a)+\\1", L"((?:|a)())((?:(?!)|a)())*(?:\\4\\3|(?!\\4)(?:\\2\\1|(?!\\2)))"},
          }) {
         EXPECT_EQ(checkPattern(c.pattern).canonical, c.canonical) << c.pattern;
     }
