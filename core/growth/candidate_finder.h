@@ -38,16 +38,30 @@ public:
             // more letter multiplies the steps of one more pump, and which one
             // fails slowly (an assertion the automaton reads as nothing may
             // stop another) only measuring tells.
-            std::vector<std::pair<StateId, WideText>> pumps;
+            // Where a look-ahead stands in the loop, also the shortest pump
+            // that passes no state beside it: the shortest may be a dead end
+            // the look-ahead closes, while a longer way around stays open.
+            struct Pump {
+                StateId q;
+                WideText word;
+                bool besideLookahead;
+            };
+            std::vector<Pump> pumps;
+            const auto add = [&](StateId q, std::optional<WideText> pump, bool beside) {
+                if (!pump) return;
+                const bool known = std::any_of(pumps.begin(), pumps.end(), [&](const Pump& p) { return p.word == *pump; });
+                if (!known) pumps.push_back({q, std::move(*pump), beside});
+            };
+            const bool beside = besideLookahead(comp);
             for (StateId q : triedStates(static_cast<std::uint32_t>(comp))) {
-                auto pump = twoWaysAround(q);
-                if (!pump) continue;
-                const bool known = std::any_of(pumps.begin(), pumps.end(), [&](const auto& p) { return p.second == *pump; });
-                if (!known) pumps.emplace_back(q, std::move(*pump));
+                if (beside && !a_.besideLookahead[q]) add(q, twoWaysAround(q, true), false);
+                add(q, twoWaysAround(q, false), beside);
             }
-            std::stable_sort(pumps.begin(), pumps.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
-            for (const auto& [q, pump] : pumps) {
-                if (out.size() < most) out.push_back(candidate(true, q, pump, a_.loop[q], comp, comp, a_.reads[q]));
+            std::stable_sort(pumps.begin(), pumps.end(), [](const Pump& a, const Pump& b) { return a.word.size() < b.word.size(); });
+            for (const Pump& p : pumps) {
+                if (out.size() >= most) break;
+                out.push_back(candidate(true, p.q, p.word, a_.loop[p.q], comp, comp, a_.reads[p.q]));
+                out.back().besideLookahead = p.besideLookahead;
             }
         }
     }
@@ -136,6 +150,10 @@ private:
 
     bool inComponent(StateId s, std::uint32_t comp) const { return c_.of[s] == comp; }
 
+    bool besideLookahead(std::size_t comp) const {
+        return std::any_of(c_.states[comp].begin(), c_.states[comp].end(), [&](StateId s) { return a_.besideLookahead[s]; });
+    }
+
     // The shortest word from the start to each state.
     void shortestWords() {
         parent_.assign(a_.next.size(), UINT32_MAX);
@@ -164,8 +182,10 @@ private:
     // A word on which `q` has two distinct paths back to itself: the product
     // of the loop with itself, from (q, q) back to (q, q) through a step where
     // the two paths part (another state, or another edge to the same state).
-    std::optional<WideText> twoWaysAround(StateId q) {
+    // `open`: through no state beside a look-ahead.
+    std::optional<WideText> twoWaysAround(StateId q, bool open) {
         const std::uint32_t comp = c_.of[q];
+        const auto usable = [&](StateId s) { return inComponent(s, comp) && !(open && a_.besideLookahead[s]); };
         const auto key = [](StateId x, StateId y, bool parted) {
             return (std::uint64_t{x} << 33) | (std::uint64_t{y} << 1) | (parted ? 1u : 0u);
         };
@@ -188,9 +208,9 @@ private:
             const auto& nx = a_.next[x];
             const auto& ny = a_.next[y];
             for (std::size_t i = 0; i < nx.size(); ++i) {
-                if (!inComponent(nx[i], comp)) continue;
+                if (!usable(nx[i])) continue;
                 for (std::size_t j = 0; j < ny.size(); ++j) {
-                    if (!inComponent(ny[j], comp)) continue;
+                    if (!usable(ny[j])) continue;
                     const std::size_t letter = pick(a_.reads[nx[i]], a_.reads[ny[j]]);
                     if (letter == LetterSet::none) continue;
                     const bool nowParted = parted || nx[i] != ny[j] || (x == y && i != j);

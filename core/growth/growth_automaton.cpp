@@ -86,7 +86,10 @@ std::vector<wchar_t> chooseAlphabet(const PatternTree& tree) {
 struct Fragment {
     std::vector<StateId> first;
     std::vector<StateId> last;
-    bool nullable = true;
+    // Ways to match the empty string: 0, 1, or 2 for several. Several ways
+    // through a fragment are ambiguity too ((?:|)x* reaches x twice): the
+    // states after it are reached once per way, by edges written twice.
+    int emptyWays = 1;
 };
 
 class Builder {
@@ -103,18 +106,33 @@ public:
         switch (node.kind) {
             case NodeKind::alternation: {
                 Fragment all;
-                all.nullable = false;
+                all.emptyWays = 0;
                 for (NodeId child : node.children) {
                     Fragment f = build(child, depth + 1);
                     append(all.first, f.first);
                     append(all.last, f.last);
-                    all.nullable = all.nullable || f.nullable;
+                    all.emptyWays = std::min(2, all.emptyWays + f.emptyWays);
                 }
+                atMostTwice(all.first);
+                atMostTwice(all.last);
                 return all;
             }
             case NodeKind::concatenation: {
                 Fragment all;
-                for (NodeId child : node.children) all = sequence(std::move(all), build(child, depth + 1));
+                bool afterLookahead = false;
+                std::vector<StateId> before;  // the last states of the term before this one
+                for (NodeId child : node.children) {
+                    Fragment term = build(child, depth + 1);
+                    if (tree_[child].kind == NodeKind::lookahead) {
+                        markBesideLookahead(before);
+                        afterLookahead = true;
+                    } else {
+                        if (afterLookahead) markBesideLookahead(term.first);
+                        afterLookahead = false;
+                        before = term.last;
+                    }
+                    all = sequence(std::move(all), std::move(term));
+                }
                 return all;
             }
             case NodeKind::group: return build(node.children.front(), depth + 1);
@@ -150,6 +168,16 @@ public:
         return {};
     }
 
+    void markBesideLookahead(const std::vector<StateId>& states) {
+        for (StateId s : states) beside_.push_back(s);
+    }
+
+    // Called once the automaton is whole: its states are known.
+    void finish() {
+        a_.besideLookahead.assign(a_.reads.size(), false);
+        for (StateId s : beside_) a_.besideLookahead[s] = true;
+    }
+
     void connect(const std::vector<StateId>& from, const std::vector<StateId>& to) {
         for (StateId f : from) {
             edges_ += to.size();
@@ -166,23 +194,32 @@ private:
         to.insert(to.end(), more.begin(), more.end());
     }
 
+    // Two edges to a state are ambiguity enough; more would only multiply
+    // the edges at each level of nesting.
+    static void atMostTwice(std::vector<StateId>& states) {
+        std::unordered_map<StateId, int> seen;
+        std::erase_if(states, [&](StateId s) { return ++seen[s] > 2; });
+    }
+
     Fragment single(LetterSet reads) {
         if (a_.reads.size() >= maxStates) throw TooLarge{};
         const auto state = static_cast<StateId>(a_.reads.size());
         a_.reads.push_back(std::move(reads));
         a_.next.emplace_back();
         a_.loop.push_back(outerLoop_);
-        return {{state}, {state}, false};
+        return {{state}, {state}, 0};
     }
 
     Fragment sequence(Fragment a, Fragment b) {
         connect(a.last, b.first);
         Fragment both;
         both.first = std::move(a.first);
-        if (a.nullable) append(both.first, b.first);
+        for (int way = 0; way < a.emptyWays; ++way) append(both.first, b.first);
         both.last = std::move(b.last);
-        if (b.nullable) append(both.last, a.last);
-        both.nullable = a.nullable && b.nullable;
+        for (int way = 0; way < b.emptyWays; ++way) append(both.last, a.last);
+        both.emptyWays = std::min(2, a.emptyWays * b.emptyWays);
+        atMostTwice(both.first);
+        atMostTwice(both.last);
         return both;
     }
 
@@ -197,7 +234,7 @@ private:
             for (std::uint64_t pass = node.max; pass > node.min; --pass) {
                 Fragment one = build(body, depth + 1);
                 optional = sequence(std::move(one), std::move(optional));
-                optional.nullable = true;
+                optional.emptyWays = std::max(1, optional.emptyWays);
             }
             for (std::uint64_t pass = 0; pass < node.min; ++pass) all = sequence(std::move(all), build(body, depth + 1));
             return sequence(std::move(all), std::move(optional));
@@ -207,7 +244,7 @@ private:
         Fragment f = build(body, depth + 1);
         if (outermost) outerLoop_.reset();
         connect(f.last, f.first);
-        if (node.min == 0) f.nullable = true;
+        if (node.min == 0) f.emptyWays = std::max(1, f.emptyWays);
         return f;
     }
 
@@ -216,6 +253,7 @@ private:
     std::unordered_map<wchar_t, std::size_t> letterOf_;
     std::optional<PatternSpan> outerLoop_;
     std::size_t edges_ = 0;
+    std::vector<StateId> beside_;
 };
 
 }  // namespace
@@ -238,6 +276,7 @@ Automaton buildAutomaton(const PatternTree& tree, bool searching) {
         const Fragment whole = builder.build(tree.root, 0);
         builder.connect({startState}, whole.first);
         if (searching) builder.connect({searchLoopState}, whole.first);
+        builder.finish();
     } catch (const Builder::TooLarge&) {
         const bool approximate = a.approximate;
         a = Automaton{};

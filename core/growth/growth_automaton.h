@@ -61,6 +61,10 @@ struct Automaton {
     // Back references or look-aheads, read as nothing: the automaton may miss
     // what they cost.
     bool approximate = false;
+    // States read right before or after a look-ahead: a path through them may
+    // be a dead end that the automaton, reading the look-ahead as nothing,
+    // does not see.
+    std::vector<bool> besideLookahead;
     // Too large to build within the analysis' budget: the automaton is empty.
     bool tooLarge = false;
 };

@@ -90,10 +90,11 @@ std::vector<Candidate> findCandidates(const Automaton& automaton, std::size_t mo
         }
     }
     // The hypotheses of exponential growth first (their measuring is short
-    // and ends the search), the shortest pumps first among each (the
-    // steepest growths are measured best on them).
+    // and ends the search), those that no look-ahead may close next, the
+    // shortest pumps first among each (the steepest growths are measured best on them).
     std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
         if (a.exponential != b.exponential) return a.exponential;
+        if (a.besideLookahead != b.besideLookahead) return !a.besideLookahead;
         return a.pump.size() < b.pump.size();
     });
     if (out.size() > most) out.resize(most);

@@ -20,6 +20,9 @@ struct Candidate {
     std::vector<WideText> suffixes;  // each may force the match to fail
     PatternSpan at;
     WideText otherLetters;  // a pump of one letter: the others the same states read
+    // Its way around may pass a state beside a look-ahead, which may close it:
+    // measured after those that pass none.
+    bool besideLookahead = false;
 };
 
 // Exponential candidates first, then polynomial ones, at most `most`.

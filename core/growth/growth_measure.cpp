@@ -11,7 +11,7 @@ namespace {
 // polynomial one needs longer texts for its constant and lower parts to fade.
 constexpr std::uint64_t exponentialRunBudget = 64'000;
 constexpr std::uint64_t polynomialRunBudget = 300'000;
-// The first five sizes may take this much, and up to ten times the size
+// The first five sizes may take this much, and up to fifty times the size
 // before (within half the work limit), for a growth so steep that a single
 // pump multiplies the steps many times.
 constexpr std::uint64_t steepRunLimit = 2'000'000;
@@ -27,18 +27,24 @@ using Points = std::vector<StepsAtSize>;
 
 // Runs prefix + pump × n + suffix for each n that `nextSize` gives after the
 // previous points, until it gives none, a run passes the run budget (after
-// five sizes at least), a run stops at its limit or the analysis' budget is spent.
+// five sizes at least), a run stops at its limit or the analysis' budget is
+// spent. `beyond`, if given: the size whose run stopped at its limit, with that limit.
 template <class NextSize>
 Points series(const CheckedPattern& pattern, MatchMode mode, const AttackText& attack, std::uint64_t runBudget,
-              NextSize nextSize, std::uint64_t& budget, const std::atomic<bool>* cancel) {
+              NextSize nextSize, std::uint64_t& budget, const std::atomic<bool>* cancel,
+              std::optional<StepsAtSize>* beyond = nullptr) {
     Points points;
     std::size_t size = 0;
+    std::uint64_t runLimit = 0;
     runMeteredSeries(
         pattern, mode,
         [&](const MeteredRun* previous, WideText& input, std::uint64_t& limit) {
             if (previous != nullptr) {
                 budget -= std::min(budget, previous->steps);
-                if (previous->stopped) return false;
+                if (previous->stopped) {
+                    if (beyond != nullptr) *beyond = StepsAtSize{size, runLimit};
+                    return false;
+                }
                 points.push_back({size, previous->steps});
                 if (previous->steps > runBudget && points.size() >= steepSizes) return false;
             }
@@ -48,9 +54,9 @@ Points series(const CheckedPattern& pattern, MatchMode mode, const AttackText& a
             input = attack.repeated(size);
             std::uint64_t most = 4 * runBudget;
             if (points.size() < steepSizes) {
-                most = std::max(steepRunLimit, points.empty() ? 0 : std::min(10 * points.back().steps, baseStepLimit / 2));
+                most = std::max(steepRunLimit, points.empty() ? 0 : std::min(50 * points.back().steps, baseStepLimit / 2));
             }
-            limit = std::min(budget, most);
+            limit = runLimit = std::min(budget, most);
             return true;
         },
         cancel);
@@ -110,6 +116,20 @@ std::optional<double> exponentialFactor(const Points& p) {
     const double atHalf = (logs[half] + logs[half - 1]) / 2;
     if (now < 0.7 * atHalf) return std::nullopt;
     return std::exp(now);
+}
+
+// A growth too steep for the series to show three sizes: two sizes that
+// grow steeply, and the run after the last one passed its limit, at least this many times the last one's steps
+// per pump, and that limit is far beyond any linear cost of so short a text.
+constexpr double steepFactor = 4;
+constexpr std::uint64_t steepShown = 1'000'000;
+std::optional<double> steepFactorBeyond(const Points& p, const std::optional<StepsAtSize>& beyond) {
+    if (!beyond || p.size() < 2 || beyond->steps < steepShown || p.back().steps < shownGrowth) return std::nullopt;
+    if (ratio(p.back(), p[p.size() - 2]) < steepFactor) return std::nullopt;
+    const double pumps = static_cast<double>(beyond->repeats - p.back().repeats);
+    const double factor = std::pow(ratio(*beyond, p.back()), 1 / pumps);
+    if (factor < steepFactor) return std::nullopt;
+    return factor;  // at least that: the run passed its limit
 }
 
 // The degree of a polynomial growth, from the differences of the steps at
@@ -186,6 +206,7 @@ ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode,
     ExponentialProbe probe;
     for (const WideText& suffix : likeliestSuffixes(pattern, mode, candidate, budget, cancel)) {
         const AttackText attack{candidate.prefix, candidate.pump, suffix};
+        std::optional<StepsAtSize> beyond;
         Points points = series(
             pattern, mode, attack, exponentialRunBudget,
             [](const Points& p) -> std::optional<std::size_t> {
@@ -194,8 +215,10 @@ ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode,
                 if (p.size() > longestExponentialSeries) return std::nullopt;
                 return p.size();  // 0, 1, 2, ...
             },
-            budget, cancel);
-        if (const auto factor = exponentialFactor(points)) {
+            budget, cancel, &beyond);
+        std::optional<double> factor = exponentialFactor(points);
+        if (!factor) factor = steepFactorBeyond(points, beyond);
+        if (factor) {
             Measurement m;
             m.growth = Growth::exponential;
             m.perPump = *factor;

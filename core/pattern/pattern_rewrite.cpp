@@ -35,6 +35,11 @@ enum class Width {
     either,
 };
 
+// Where a piece's empty match stands in its order of preference, where that
+// match sets nothing and needs nothing (so that leaving the piece out is that
+// match): first, last, or it is the piece's only match. Anywhere otherwise.
+enum class EmptyPlace { first, last, only, anywhere };
+
 // A piece of the pattern as the engine reads it, and what its parent needs to know.
 struct Piece {
     Width width;
@@ -49,6 +54,7 @@ struct Piece {
     // The restriction of a piece that can match empty, made only where the
     // parent asked for it: most pieces' restriction is never written.
     std::optional<NodeId> nonEmpty = std::nullopt;
+    EmptyPlace empty = EmptyPlace::anywhere;
 
     NodeId restricted() const { return width == Width::nonEmpty ? form : *nonEmpty; }
 };
@@ -88,12 +94,9 @@ private:
         Width width = Width::either;          // of its body, known once the group is closed
         std::vector<std::size_t> lookaheads;  // the look-aheads it stands in, outermost first
     };
-    // Where a term's empty match stands in its order of preference.
-    enum class EmptyPlace { first, last, anywhere };
     struct EitherTerm {
         std::size_t index;
         Piece piece;
-        EmptyPlace empty;
     };
     struct Lookahead {
         bool negated;
@@ -166,6 +169,17 @@ private:
             all.restrictable = all.restrictable && next.restrictable;
             all.copyable = all.copyable && next.copyable;
         }
+        // Its empty match is its first or last only where one alternative at that end has it.
+        std::size_t emptyAlternatives = 0;
+        for (const Piece& next : alternatives) emptyAlternatives += next.width != Width::nonEmpty ? 1 : 0;
+        const EmptyPlace front = alternatives.front().empty, back = alternatives.back().empty;
+        if (emptyAlternatives == 1 && alternatives.front().width != Width::nonEmpty &&
+            (front == EmptyPlace::first || front == EmptyPlace::only)) {
+            all.empty = alternatives.size() == 1 ? front : EmptyPlace::first;
+        } else if (emptyAlternatives == 1 && alternatives.back().width != Width::nonEmpty &&
+                   (back == EmptyPlace::last || back == EmptyPlace::only)) {
+            all.empty = EmptyPlace::last;
+        }
         if (wanted && all.width != Width::nonEmpty && all.restrictable) {
             std::vector<NodeId> restricted;
             for (const Piece& next : alternatives) restricted.push_back(next.restricted());
@@ -179,20 +193,21 @@ private:
         bool anyNonEmpty = false;
         bool copyable = true;
         std::vector<EitherTerm> either;
+        bool emptyTermsNeedNothing = true;  // the terms that match only the empty string always do, and set nothing
         for (std::size_t i = 0; i < tree_[node].children.size(); ++i) {
-            const Node& written = tree_[tree_[node].children[i]];
-            // A repetition from zero takes its empty match, which sets nothing,
-            // last when greedy and first when lazy.
-            const bool fromZero = written.kind == NodeKind::repetition && written.min == 0;
-            const EmptyPlace empty = !fromZero ? EmptyPlace::anywhere : written.lazy ? EmptyPlace::first : EmptyPlace::last;
             const Piece term = piece(tree_[node].children[i], wanted);
             tree_[node].children[i] = term.form;
             copyable = copyable && term.copyable;
             if (term.width == Width::nonEmpty) anyNonEmpty = true;
-            if (term.width == Width::either) either.push_back({i, term, empty});
+            if (term.width == Width::either) either.push_back({i, term});
+            if (term.width == Width::empty && term.empty != EmptyPlace::only) emptyTermsNeedNothing = false;
         }
         if (anyNonEmpty) return {Width::nonEmpty, node, true, copyable};
-        if (either.empty()) return emptyPiece(node, copyable, wanted);
+        if (either.empty()) {
+            Piece nothing = emptyPiece(node, copyable, wanted);
+            if (emptyTermsNeedNothing) nothing.empty = EmptyPlace::only;
+            return nothing;
+        }
         // The other terms match only the empty string, so the alternative is
         // non-empty exactly when one of its terms of either width is. With one
         // such term, that term is restricted. With several, each but the last
@@ -202,10 +217,18 @@ private:
         // left out, the rest restricted", in the term's order of preference.
         bool restrictable = either.size() == 1 || copyable;
         for (std::size_t e = 0; e < either.size(); ++e) {
+            const EmptyPlace place = either[e].piece.empty;
             restrictable = restrictable && either[e].piece.restrictable &&
-                           (e + 1 == either.size() || either[e].empty != EmptyPlace::anywhere);
+                           (e + 1 == either.size() || place == EmptyPlace::first || place == EmptyPlace::last);
         }
         Piece all{Width::either, node, restrictable, copyable};
+        // Its empty match is its first (last) where each term's is.
+        if (emptyTermsNeedNothing) {
+            const auto each = [&](EmptyPlace place) {
+                return std::all_of(either.begin(), either.end(), [&](const EitherTerm& t) { return t.piece.empty == place; });
+            };
+            all.empty = each(EmptyPlace::first) ? EmptyPlace::first : each(EmptyPlace::last) ? EmptyPlace::last : EmptyPlace::anywhere;
+        }
         if (wanted && all.restrictable) {
             std::vector<NodeId> branches;
             std::vector<bool> dropped(tree_[node].children.size(), false);
@@ -235,7 +258,7 @@ private:
         };
         if (e + 1 == either.size()) {
             nonEmptyHere();
-        } else if (term.empty == EmptyPlace::first) {
+        } else if (term.piece.empty == EmptyPlace::first) {
             leftOut();
             nonEmptyHere();
         } else {
@@ -254,8 +277,9 @@ private:
         const Width width = max == 0 || atom.width == Width::empty ? Width::empty
                             : atom.width == Width::nonEmpty && min > 0 ? Width::nonEmpty
                                                                        : Width::either;
-        const bool copyable = atom.copyable && (width != Width::either || min == 0);
+        const bool copyable = atom.copyable;
         NodeId form = node;
+        std::optional<NodeId> optionalPasses;  // the passes after a minimum of one, as written
         if (atom.width != Width::nonEmpty && max > min && atom.restrictable && min == 1 && !atom.copyable && !lazy &&
             referencedWithin(atom.form)) {
             // A body whose copy would confuse the references from outside to its
@@ -274,14 +298,35 @@ private:
         } else {
             // The passes up to the minimum may be empty; the rest are a copy.
             const std::uint64_t optionalMax = max == unbounded ? unbounded : max - min;
-            form = make(NodeKind::concatenation,
-                        {repeated(atom.form, min, min, false), repeated(*atom.nonEmpty, 0, optionalMax, lazy)});
+            optionalPasses = repeated(*atom.nonEmpty, 0, optionalMax, lazy);
+            form = make(NodeKind::concatenation, {repeated(atom.form, min, min, false), *optionalPasses});
         }
-        if (width == Width::empty) return emptyPiece(form, copyable, wanted);
+        if (width == Width::empty) {
+            Piece nothing = emptyPiece(form, copyable, wanted);
+            if (atom.empty == EmptyPlace::only) nothing.empty = EmptyPlace::only;
+            return nothing;
+        }
         // Zero passes or more, each of them non-empty: at least one pass is the non-empty part.
-        Piece repeat{width, form, width == Width::nonEmpty || (min == 0 && atom.restrictable), copyable};
+        // One pass that may be empty, then non-empty ones: where the first
+        // pass's empty match is its last (first), the repetition is the first
+        // pass non-empty and the rest as written, or else (before that) the
+        // rest non-empty.
+        const bool onePassFirst = min == 1 && optionalPasses && atom.restrictable &&
+                                  ((atom.empty == EmptyPlace::last && !lazy) || (atom.empty == EmptyPlace::first && lazy));
+        Piece repeat{width, form, width == Width::nonEmpty || (min == 0 && atom.restrictable) || onePassFirst, copyable};
+        if (min == 0) repeat.empty = lazy ? EmptyPlace::first : EmptyPlace::last;
+        else if (onePassFirst || (min == 1 && max == 1)) repeat.empty = atom.empty;
         if (wanted && width == Width::either && repeat.restrictable) {
-            repeat.nonEmpty = max == 1 ? atom.restricted() : repeated(nonCapturing(atom.restricted()), 1, max, lazy);
+            if (onePassFirst) {
+                const std::uint64_t optionalMax = max == unbounded ? unbounded : max - 1;
+                const NodeId firstNonEmpty = make(NodeKind::concatenation, {atom.restricted(), *optionalPasses});
+                const NodeId restNonEmpty = repeated(nonCapturing(atom.restricted()), 1, optionalMax, lazy);
+                repeat.nonEmpty = nonCapturing(atom.empty == EmptyPlace::last
+                                                   ? make(NodeKind::alternation, {firstNonEmpty, restNonEmpty})
+                                                   : make(NodeKind::alternation, {restNonEmpty, firstNonEmpty}));
+            } else {
+                repeat.nonEmpty = max == 1 ? atom.restricted() : repeated(nonCapturing(atom.restricted()), 1, max, lazy);
+            }
         }
         return repeat;
     }
@@ -305,7 +350,10 @@ private:
         const NodeId inner = wrap(body.form);
         tree_[node].children.front() = inner;
         body.form = node;
-        if (number != 0) groups_[number].width = body.width;
+        if (number != 0) {
+            groups_[number].width = body.width;
+            body.empty = EmptyPlace::anywhere;  // its empty match sets the group
+        }
         return body;
     }
 
@@ -371,6 +419,7 @@ private:
         auto empty = [&] {
             Piece piece = emptyPiece(nothing, true, wanted);
             if (piece.nonEmpty) piece.nonEmpty = nonCapturing(*piece.nonEmpty);
+            piece.empty = EmptyPlace::only;
             return piece;
         };
         if (group.width == Width::empty) return empty();

@@ -59,6 +59,7 @@ TEST(Search, EveryMatchAsTheIteratorFindsIt) {
         {"|\\w(?=)", "a", {"0-0:[]", "0-1:[a]", "1-1:[]"}},
         {"(?=^)(?:|[ab])", "b", {"0-0:[]", "0-1:[b]"}},
         {"^|(a)(?:\\1)", "a", {"0-0:[][-]"}},
+        {"(c)(?:\\1||\\d){1,3}", "c1", {"0-2:[c1][c]"}},  // a pass after the first may not be empty
         {"(?=\\d)|\\d\\d$", "a12", {"1-1:[]", "1-3:[12]"}},
     };
     for (const Case& c : cases) EXPECT_EQ(searched(c.expression, c.text), c.matches) << c.expression << " on " << c.text;

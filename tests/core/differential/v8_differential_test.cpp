@@ -113,12 +113,19 @@ bool nullable(const RegexpNode& node) {
     return true;
 }
 
+bool holdsAssertion(const RegexpNode& node) {
+    if (node.kind == RegexpNode::Kind::assertion || node.kind == RegexpNode::Kind::lookahead) return true;
+    return std::any_of(node.children.begin(), node.children.end(), holdsAssertion);
+}
+
 // A known difference, left out of the search: a repetition whose body can
-// match the empty string may end a search's match earlier than ECMAScript
-// does (on «c1», (c)(?:\1||\d){1,3} finds «c» where V8 finds «c1»); the
-// whole-text match, which must reach the end, is right.
+// match the empty string where an assertion holds may end a search's match
+// earlier than ECMAScript does (on «b», (?:(?:^|\d)(?:|b))? finds «» where V8
+// finds «b»); the whole-text match, which must reach the end, is right.
 bool repeatsNullable(const RegexpNode& node) {
-    if (node.kind == RegexpNode::Kind::repeat && nullable(node.children.front())) return true;
+    if (node.kind == RegexpNode::Kind::repeat && nullable(node.children.front()) && holdsAssertion(node.children.front())) {
+        return true;
+    }
     for (const RegexpNode& child : node.children) {
         if (repeatsNullable(child)) return true;
     }
@@ -173,6 +180,7 @@ constexpr Regression regressions[] = {
     // A lazy repetition among the parts of a repeated body: the work stays small.
     {"([a]*(a{1})*?a*(?!b)){2,}", "aaaaaa "},
     {"(a*?b*)*", "ab"},
+    {"(?:(?:[^a]\\w|\\w|[b-c1]|){1,3}){2,}", "ba1bb "},
 };
 
 class Oracle {

@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a back reference and a look-ahead
         row("(a+)+\\1", expo, 1, lin, 1), row("(a|b)*\\1", lin, 1, lin, 1),
         row("(?=a)(a+)+b", expo, 1, expo, 1, "a", GroupSpan{5, 10}),
-        row("(?!x)(\\s*\\w+)*;", expo, 1, expo, 1)));
+        row("(?!x)(\\s*\\w+)*;", expo, 1, expo, 1),
+        // the shortest pump runs into a look-ahead that closes it; a longer one stays open
+        row("(?:\\d[a-c]\\S|[^a]|\\s(?!\\b|[a-c]|[^]))*", expo, 1, lin, 1),
+        // several empty alternatives are several ways; a growth too steep for three sizes
+        row("(?:(?:||c){2,})*", expo, 1, lin, 1), row("(?:(?:||)b){2,}?", expo, 1, lin, 1)));
 
 TEST(GrowthAnalysis, IsCancelledByTheMatchesFlag) {
     const std::atomic<bool> cancel{true};
