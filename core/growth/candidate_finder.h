@@ -139,12 +139,15 @@ private:
         return reached;
     }
 
-    // The first few states of a component that a text can reach.
+    // The few states of a component that the shortest texts reach: an
+    // attack's prefix is best short (a long one may fail before the loop).
     std::vector<StateId> triedStates(std::uint32_t comp) const {
         std::vector<StateId> tried;
         for (StateId s : c_.states[comp]) {
-            if (reachable(s) && tried.size() < statesTriedPerLoop) tried.push_back(s);
+            if (reachable(s)) tried.push_back(s);
         }
+        std::stable_sort(tried.begin(), tried.end(), [&](StateId a, StateId b) { return depth_[a] < depth_[b]; });
+        if (tried.size() > statesTriedPerLoop) tried.resize(statesTriedPerLoop);
         return tried;
     }
 
@@ -157,6 +160,7 @@ private:
     // The shortest word from the start to each state.
     void shortestWords() {
         parent_.assign(a_.next.size(), UINT32_MAX);
+        depth_.assign(a_.next.size(), 0);
         std::deque<StateId> queue{startState};
         while (!queue.empty()) {
             const StateId s = queue.front();
@@ -164,6 +168,7 @@ private:
             for (StateId t : a_.next[s]) {
                 if (t == startState || parent_[t] != UINT32_MAX || a_.reads[t].empty()) continue;
                 parent_[t] = s;
+                depth_[t] = depth_[s] + 1;
                 queue.push_back(t);
             }
         }
@@ -356,6 +361,7 @@ private:
     Components c_;
     const std::atomic<bool>* cancel_;
     std::vector<StateId> parent_;
+    std::vector<std::uint32_t> depth_;  // the length of that word
     LetterSet prefer_;
     std::size_t visited_ = 0;
 };

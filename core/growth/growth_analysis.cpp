@@ -61,6 +61,12 @@ GrowthVerdict analyseMode(const pattern::PatternTree& tree, const WideText& sour
             candidates.push_back(std::move(c));
         }
     }
+    // Two letters one after the other: the shortest pumps above, one letter
+    // each, may all let the match succeed early or fail at once.
+    for (Candidate& c : pairCandidates(automaton, candidatesMeasured)) {
+        c.at = {0, source.size()};
+        candidates.push_back(std::move(c));
+    }
     GrowthVerdict verdict;
     std::optional<Measurement> worst;
     const Candidate* worstCandidate = nullptr;

@@ -98,6 +98,7 @@ public:
         for (std::size_t i = 0; i < a_.alphabet.size(); ++i) letterOf_.emplace(a_.alphabet[i], i);
         any_ = LetterSet(a_.alphabet.size());
         for (std::size_t i = 0; i < a_.alphabet.size(); ++i) any_.add(i);
+        a_.insideLookaheads = LetterSet(a_.alphabet.size());
     }
 
     Fragment build(NodeId id, int depth) {
@@ -138,6 +139,9 @@ public:
             case NodeKind::group: return build(node.children.front(), depth + 1);
             case NodeKind::repetition: return repetition(node, depth);
             case NodeKind::lookahead:
+                readInside(node.children.front(), depth + 1);
+                a_.approximate = true;
+                return {};
             case NodeKind::backReference:
             case NodeKind::marker:
             case NodeKind::markerReference:
@@ -146,7 +150,10 @@ public:
                 return {};
             // The joined text holds no line break, so $ holds only at its end:
             // nothing is read after it. A state that reads no letter says so.
-            case NodeKind::assertion: return node.character == L'$' ? single(LetterSet(a_.alphabet.size())) : Fragment{};
+            case NodeKind::assertion:
+                // \b and \B decide by the letters around them, which no state here reads.
+                if (node.character == L'b' || node.character == L'B') a_.approximate = true;
+                return node.character == L'$' ? single(LetterSet(a_.alphabet.size())) : Fragment{};
             case NodeKind::literal: {
                 Fragment all;
                 for (wchar_t c : node.text) {
@@ -166,6 +173,22 @@ public:
             }
         }
         return {};
+    }
+
+    // The letters a look-ahead's body reads, into insideLookaheads.
+    void readInside(NodeId id, int depth) {
+        if (depth > maxDepth) throw TooLarge{};
+        const Node& node = tree_[id];
+        if (node.kind == NodeKind::anyCharacter) a_.insideLookaheads.add(any_);
+        for (wchar_t c : node.text) {
+            if (const auto letter = letterOf_.find(c); letter != letterOf_.end()) a_.insideLookaheads.add(letter->second);
+        }
+        if (node.kind == NodeKind::characterClass) {
+            for (std::size_t i = 0; i < a_.alphabet.size(); ++i) {
+                if (pattern::classHolds(node, a_.alphabet[i])) a_.insideLookaheads.add(i);
+            }
+        }
+        for (NodeId child : node.children) readInside(child, depth + 1);
     }
 
     void markBesideLookahead(const std::vector<StateId>& states) {

@@ -58,13 +58,15 @@ struct Automaton {
     // where no repetition holds it.
     std::vector<std::optional<PatternSpan>> loop;
     bool searching = false;
-    // Back references or look-aheads, read as nothing: the automaton may miss
-    // what they cost.
+    // Back references, look-aheads or word boundaries, read as nothing: the
+    // automaton may miss what they cost.
     bool approximate = false;
     // States read right before or after a look-ahead: a path through them may
     // be a dead end that the automaton, reading the look-ahead as nothing,
     // does not see.
     std::vector<bool> besideLookahead;
+    // The letters that some look-ahead's body reads (no state here reads them for it).
+    LetterSet insideLookaheads;
     // Too large to build within the analysis' budget: the automaton is empty.
     bool tooLarge = false;
 };

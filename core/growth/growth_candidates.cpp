@@ -1,5 +1,9 @@
 #include "growth/growth_candidates.h"
 
+#include <optional>
+
+#include "text/char_class.h"
+
 #include <algorithm>
 
 #include "growth/candidate_finder.h"
@@ -98,6 +102,59 @@ std::vector<Candidate> findCandidates(const Automaton& automaton, std::size_t mo
         return a.pump.size() < b.pump.size();
     });
     if (out.size() > most) out.resize(most);
+    return out;
+}
+
+std::vector<Candidate> pairCandidates(const Automaton& automaton, std::size_t most) {
+    const Automaton& a = automaton;
+    const StateId firstReal = a.searching ? searchLoopState + 1 : startState + 1;
+    // Digits, other word characters, the rest: the kinds \d, \w and \b tell apart.
+    const auto kindOf = [](wchar_t c) {
+        if (isInClass(c, CharClass::digit)) return 0;
+        return c == L'_' || isInClass(c, CharClass::alnum) ? 1 : 2;
+    };
+    // Of the letters a state reads, one that a look-ahead reads, and of
+    // those the one most other states read too: it keeps the most ways open.
+    std::vector<std::size_t> readers(a.alphabet.size(), 0);
+    for (StateId s = firstReal; s < a.reads.size(); ++s) {
+        for (std::size_t letter = 0; letter < a.alphabet.size(); ++letter) readers[letter] += a.reads[s].has(letter) ? 1 : 0;
+    }
+    const auto letterOf = [&](StateId s, int kind) -> std::optional<wchar_t> {
+        std::optional<std::size_t> best;
+        for (std::size_t letter = 0; letter < a.alphabet.size(); ++letter) {
+            if (!a.reads[s].has(letter) || kindOf(a.alphabet[letter]) != kind) continue;
+            const auto score = [&](std::size_t l) {
+                return std::pair{a.insideLookaheads.has(l), readers[l]};
+            };
+            if (!best || score(letter) > score(*best)) best = letter;
+        }
+        if (!best) return std::nullopt;
+        return a.alphabet[*best];
+    };
+    const auto rank = [&](StateId s, StateId t) {
+        const bool beside = s < a.besideLookahead.size() && (a.besideLookahead[s] || a.besideLookahead[t]);
+        return beside ? 0 : a.loop[s] ? 1 : 2;
+    };
+    std::vector<Candidate> out;
+    for (int wanted = 0; wanted < 3 && out.size() < most; ++wanted) {
+        for (StateId s = firstReal; s < a.next.size() && out.size() < most; ++s) {
+            for (StateId t : a.next[s]) {
+                if (t < firstReal || rank(s, t) != wanted) continue;
+                for (int kinds = 0; kinds < 9 && out.size() < most; ++kinds) {
+                    const auto first = letterOf(s, kinds % 3);
+                    const auto second = letterOf(t, kinds / 3);
+                    if (!first || !second) continue;
+                    Candidate c;
+                    c.pump = {*first, *second};
+                    if (std::any_of(out.begin(), out.end(), [&](const Candidate& o) { return o.pump == c.pump; })) continue;
+                    c.suffixes = {WideText()};
+                    for (wchar_t end : std::wstring_view(L"!0a あ")) c.suffixes.emplace_back(1, end);
+                    out.push_back(std::move(c));
+                }
+                if (out.size() >= most) break;
+            }
+        }
+    }
     return out;
 }
 

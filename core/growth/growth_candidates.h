@@ -32,5 +32,10 @@ std::vector<Candidate> findCandidates(const Automaton& automaton, std::size_t mo
 // Where the automaton cannot be trusted: single letters the pattern reads,
 // each pumped from the start, for measuring alone.
 std::vector<Candidate> letterCandidates(const Automaton& automaton, std::size_t most);
+// Two letters that two states one after the other read, of each kind (digit,
+// other word character, other), pumped from the start: a pump that alternates as the pattern's
+// \b, \B, look-ahead or next part needs it to. Those beside a look-ahead
+// first, then those in a loop.
+std::vector<Candidate> pairCandidates(const Automaton& automaton, std::size_t most);
 
 }  // namespace tarnwick::growth
