@@ -198,6 +198,7 @@ void Evaluator::work() {
                 // Not even the sentence could be made; the waiters are released below.
             }
         }
+        tidyLargeStack();  // between two evaluations: a deep one's pages are given back after a shallow one
         {
             const std::lock_guard lock(mutex_);
             finished_ = state;

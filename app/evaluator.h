@@ -22,11 +22,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "box_evaluation.h"
 #include "evaluation_mode.h"
+#include "match/large_stack.h"
 
 namespace tarnwick::app {
 
@@ -102,7 +102,9 @@ private:
     bool quitting_ = false;
     std::atomic<bool> cancel_{false};
     std::atomic<std::uint64_t> started_{0};
-    std::thread worker_;  // last: it starts once the rest is ready
+    // Last: it starts once the rest is ready. Its own large stack: a text the
+    // boxes hold matches there, with no hand-off to a matching thread.
+    LargeStackThread worker_;
 };
 
 }  // namespace tarnwick::app

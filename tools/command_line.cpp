@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
 
 #include "language/translation.h"
+#include "match/large_stack.h"
 
 namespace tarnwick::tools {
 namespace {
@@ -61,20 +63,35 @@ int runTool(CLI::App& app, int argc, char** argv, const std::function<int()>& bo
         return usageStatus;
     }
     int status = usageStatus;
+    const auto run = [&] {
+        try {
+            status = body();
+        } catch (const std::bad_alloc& e) {
+            // A huge text under a tight memory limit: said, not aborted.
+            std::cerr << app.get_name() << ": " << trFormat("out of memory evaluating this text ({1})", {e.what()})
+                      << '\n';
+            status = failureStatus;
+            return;
+        } catch (const std::exception& e) {
+            std::cerr << app.get_name() << ": " << e.what() << '\n';
+            status = failureStatus;
+            return;
+        }
+        // On the thread that wrote: errno is its own.
+        if (!outputWritten()) {
+            std::cerr << app.get_name() << ": " << trFormat("cannot write standard output: {1}", {std::strerror(errno)})
+                      << '\n';
+            status = usageStatus;
+        }
+    };
     try {
-        status = body();
-    } catch (const std::bad_alloc& e) {
-        // A huge text under a tight memory limit: said, not aborted.
-        std::cerr << app.get_name() << ": " << trFormat("out of memory evaluating this text ({1})", {e.what()}) << '\n';
-        return failureStatus;
-    } catch (const std::exception& e) {
-        std::cerr << app.get_name() << ": " << e.what() << '\n';
-        return failureStatus;
-    }
-    if (!outputWritten()) {
-        std::cerr << app.get_name() << ": " << trFormat("cannot write standard output: {1}", {std::strerror(errno)})
-                  << '\n';
-        return usageStatus;
+        // On a thread whose large stack takes any text the windows take: its
+        // matches run there, with no hand-off to a matching thread.
+        LargeStackThread worker(run);
+        worker.join();
+    } catch (const std::exception&) {
+        // No such thread to be had (the address space is too small): on this one.
+        run();
     }
     return status;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace tarnwick {
 
@@ -29,6 +30,32 @@ inline constexpr std::size_t keptStackBytes = std::size_t{64} << 20;
 // when not even the smallest stack can be had.
 using StackJob = std::function<std::size_t(std::size_t stackBytes)>;
 void runOnLargeStack(const StackJob& job);
+
+// A thread of its own for a caller that runs match after match (the windows'
+// evaluator, the command-line tools): its stack is reserved at
+// largeStackBytes (less where the address space is short, as above) and
+// committed only as it is used, so that its matches run where they are,
+// with no hand-off to a matching thread. `body` runs once; its exceptions
+// are its own to catch (one that escapes ends the program, as on any thread).
+// Joined by join() or the destructor.
+class LargeStackThread {
+public:
+    explicit LargeStackThread(std::function<void()> body);
+    ~LargeStackThread();
+    LargeStackThread(const LargeStackThread&) = delete;
+    LargeStackThread& operator=(const LargeStackThread&) = delete;
+    void join();
+
+    struct Running;  // the platform's thread
+
+private:
+    std::unique_ptr<Running> running_;
+};
+
+// On a LargeStackThread between two jobs (a no-op elsewhere): keeps the
+// pages a run of deep jobs touched, and gives them back once a shallow job
+// follows them, as the matching thread does.
+void tidyLargeStack();
 
 // The lowest address of the calling thread's own stack that is safe to reach
 // (0 where the platform does not tell): work that surely fits above it can

@@ -7,8 +7,10 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,8 +20,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "match/large_stack.h"
+#include "match/metered_run.h"
 
 namespace tarnwick {
 namespace {
@@ -72,11 +76,24 @@ private:
     std::condition_variable changed_;
 };
 
-class MatchingThread {
+// A stack region reserved once (address space only), with a guard page at
+// its lowest end, that keeps the pages of a run of deep jobs (a big text is
+// matched again on every keystroke) and gives them back at the first
+// shallow job after them.
+class ReservedStack {
 public:
-    MatchingThread() {
+    ReservedStack() {
         const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        for (bytes_ = largeStackBytes; bytes_ >= smallestStackBytes; bytes_ /= 2) {
+        // Under a limit on the address space, a quarter of it at most: the
+        // text and the engine's own memory need the rest.
+        std::size_t most = largeStackBytes;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            most = std::max(smallestStackBytes, static_cast<std::size_t>(limit.rlim_cur / 4));
+        }
+        bytes_ = largeStackBytes;
+        while (bytes_ > most && bytes_ / 2 >= smallestStackBytes) bytes_ /= 2;
+        for (; bytes_ >= smallestStackBytes; bytes_ /= 2) {
             void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE,
                            -1, 0);
             if (p != MAP_FAILED) {
@@ -84,24 +101,51 @@ public:
                 break;
             }
         }
-        if (region_ == nullptr) throw std::runtime_error("cannot reserve the matching stack: the address space is too small");
-        // The lowest page is a guard page: an overflow faults instead of writing past the region.
+        if (region_ == nullptr) throw std::runtime_error("cannot reserve a large stack: the address space is too small");
         mprotect(region_, page, PROT_NONE);
+    }
+    ~ReservedStack() { munmap(region_, bytes_); }
+    ReservedStack(const ReservedStack&) = delete;
+    ReservedStack& operator=(const ReservedStack&) = delete;
+
+    // A thread on this stack, or the reason it could not start.
+    pthread_t start(void* (*entry)(void*), void* arg) const {
         pthread_attr_t attr;
         pthread_attr_init(&attr);
+        pthread_t thread{};
         int rc = pthread_attr_setstack(&attr, region_, bytes_);
-        if (rc == 0) rc = pthread_create(&thread_, &attr, loop, this);
+        if (rc == 0) rc = pthread_create(&thread, &attr, entry, arg);
         pthread_attr_destroy(&attr);
-        if (rc != 0) {
-            munmap(region_, bytes_);
-            throw std::runtime_error(std::string("cannot start the matching thread: ") + std::strerror(rc));
-        }
+        if (rc != 0) throw std::runtime_error(std::string("cannot start a large-stack thread: ") + std::strerror(rc));
+        return thread;
     }
+
+    std::size_t bytes() const { return bytes_; }
+
+    void release(std::size_t depth) {
+        if (depth > keptStackBytes) {
+            touched_ = std::max(touched_, depth);
+            return;
+        }
+        if (touched_ <= keptStackBytes || bytes_ <= keptStackBytes) return;
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        madvise(region_ + page, bytes_ - keptStackBytes - page, MADV_DONTNEED);
+        touched_ = keptStackBytes;
+    }
+
+private:
+    char* region_ = nullptr;
+    std::size_t bytes_ = 0;  // the region's size
+    std::size_t touched_ = 0;
+};
+
+class MatchingThread {
+public:
+    MatchingThread() : thread_(stack_.start(loop, this)) {}
 
     ~MatchingThread() {
         state_.store(quitting);
         pthread_join(thread_, nullptr);
-        munmap(region_, bytes_);
     }
 
     MatchingThread(const MatchingThread&) = delete;
@@ -123,39 +167,27 @@ private:
             if (self->state_.load() == quitting) return nullptr;
             std::size_t depth = 0;
             try {
-                depth = (*self->job_)(self->bytes_);
+                depth = (*self->job_)(self->stack_.bytes());
             } catch (...) {
                 self->failure_ = std::current_exception();
-                depth = self->bytes_;  // unknown, perhaps all of it
+                depth = self->stack_.bytes();  // unknown, perhaps all of it
             }
             // Hand the result over first, then tidy up while the caller goes on.
             self->state_.store(jobDone);
-            self->releaseStack(depth);
+            self->stack_.release(depth);
             self->state_.exchange(jobDone, idle);
         }
     }
 
-    // Keeps the pages of a run of deep jobs (a big text is matched again on
-    // every keystroke) and gives them back at the first shallow job after them.
-    void releaseStack(std::size_t depth) {
-        if (depth > keptStackBytes) {
-            touched_ = std::max(touched_, depth);
-            return;
-        }
-        if (touched_ <= keptStackBytes || bytes_ <= keptStackBytes) return;
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        madvise(region_ + page, bytes_ - keptStackBytes - page, MADV_DONTNEED);
-        touched_ = keptStackBytes;
-    }
-
-    char* region_ = nullptr;
-    std::size_t bytes_ = 0;  // the region's size
-    pthread_t thread_{};
+    ReservedStack stack_;
     HandOffWord state_;
     const StackJob* job_ = nullptr;
     std::exception_ptr failure_;
-    std::size_t touched_ = 0;
+    pthread_t thread_{};  // last: it starts once the rest is ready
 };
+
+// The LargeStackThread running on this thread, if any.
+thread_local ReservedStack* ownStack = nullptr;
 
 }  // namespace
 
@@ -163,6 +195,39 @@ void runOnLargeStack(const StackJob& job) {
     thread_local std::unique_ptr<MatchingThread> own;
     if (!own) own = std::make_unique<MatchingThread>();
     own->run(job);
+}
+
+struct LargeStackThread::Running {
+    explicit Running(std::function<void()> job) : body(std::move(job)), thread(stack.start(entry, this)) {}
+
+    static void* entry(void* arg) {
+        auto* self = static_cast<Running*>(arg);
+        ownStack = &self->stack;
+        matchingStackBytes = self->stack.bytes();
+        self->body();
+        return nullptr;
+    }
+
+    std::function<void()> body;
+    ReservedStack stack;
+    pthread_t thread;  // last: it starts once the rest is ready
+    bool joined = false;
+};
+
+LargeStackThread::LargeStackThread(std::function<void()> body) : running_(std::make_unique<Running>(std::move(body))) {}
+
+LargeStackThread::~LargeStackThread() { join(); }
+
+void LargeStackThread::join() {
+    if (running_->joined) return;
+    pthread_join(running_->thread, nullptr);
+    running_->joined = true;
+}
+
+void tidyLargeStack() {
+    if (ownStack == nullptr) return;
+    ownStack->release(matchingStackDepth);
+    matchingStackDepth = 0;
 }
 
 std::uintptr_t callerStackLimit() {

@@ -2,7 +2,8 @@
 // stack is reserved at the full size (the main thread has 2 MiB) and committed
 // as it is used. It is started once and kept: a fresh thread would commit its
 // stack page by page on every evaluation, which costs more than the match.
-// The committed stack is kept until the calling thread ends.
+// The committed stack is kept until the calling thread ends. A
+// LargeStackThread is started the same way, for a caller of its own.
 
 #include <windows.h>
 
@@ -10,8 +11,10 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "match/large_stack.h"
+#include "match/metered_run.h"
 
 namespace tarnwick {
 namespace {
@@ -100,6 +103,41 @@ void runOnLargeStack(const StackJob& job) {
     }
     own->run(job);
 }
+
+struct LargeStackThread::Running {
+    explicit Running(std::function<void()> job) : body(std::move(job)) {
+        for (bytes = largeStackBytes; thread == nullptr && bytes >= smallestStackBytes; bytes /= 2) {
+            thread = CreateThread(nullptr, bytes, entry, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+            if (thread != nullptr) break;
+        }
+        if (thread == nullptr) throw std::runtime_error("cannot start a large-stack thread: the address space is too small");
+    }
+
+    static DWORD WINAPI entry(LPVOID arg) {
+        auto* self = static_cast<Running*>(arg);
+        matchingStackBytes = self->bytes;
+        self->body();
+        return 0;
+    }
+
+    std::function<void()> body;
+    std::size_t bytes = 0;
+    HANDLE thread = nullptr;
+};
+
+LargeStackThread::LargeStackThread(std::function<void()> body) : running_(std::make_unique<Running>(std::move(body))) {}
+
+LargeStackThread::~LargeStackThread() { join(); }
+
+void LargeStackThread::join() {
+    if (running_->thread == nullptr) return;
+    WaitForSingleObject(running_->thread, INFINITE);
+    CloseHandle(running_->thread);
+    running_->thread = nullptr;
+}
+
+// The committed stack is kept, as the matching thread's is.
+void tidyLargeStack() { matchingStackDepth = 0; }
 
 std::uintptr_t callerStackLimit() {
     ULONG_PTR lowest = 0;

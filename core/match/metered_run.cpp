@@ -3,6 +3,7 @@
 namespace tarnwick {
 
 thread_local std::size_t matchingStackBytes = 0;
+thread_local std::size_t matchingStackDepth = 0;
 
 // How deep a run on the caller's stack may go: 0 where it has no room for
 // `characters` of text and pattern, or where the depth is not known in advance.

@@ -32,6 +32,8 @@ inline constexpr std::size_t defaultStackLimit = std::size_t{1} << 30;
 // The size of the matching thread's stack while onMatchingStack's work runs
 // there (0 elsewhere): a metered run started then needs no hand-off.
 extern thread_local std::size_t matchingStackBytes;
+// How deep the runs there went since tidyLargeStack last asked.
+extern thread_local std::size_t matchingStackDepth;
 
 // A short match runs on the caller's own stack, where it surely has room:
 // waking the matching thread and being woken again costs more than the match.
@@ -87,7 +89,8 @@ std::uint64_t runMetered(const MatchLimits& limits, std::optional<std::size_t> c
     };
     const StackJob onLargeStack = [&](std::size_t stackBytes) { return within(stackBytes - stackHeadroom); };
     if (matchingStackBytes != 0) {
-        onLargeStack(matchingStackBytes);  // a few frames below the stack's top: the headroom covers them
+        // A few frames below the stack's top: the headroom covers them.
+        matchingStackDepth = std::max(matchingStackDepth, onLargeStack(matchingStackBytes));
     } else if (const std::size_t room = callerStackRoom(characters); room != 0) {
         within(room);
         if (!cancelled && reachedFloor && limits.stackBytes > room) runOnLargeStack(onLargeStack);

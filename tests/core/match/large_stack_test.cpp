@@ -30,6 +30,17 @@ TEST(LargeStack, RunsAJobFarDeeperThanAThreadsStack) {
     EXPECT_GE(reached, std::size_t{64} << 20);
 }
 
+TEST(LargeStack, AThreadOfItsOwnRunsFarDeeperWithoutAHandOff) {
+    std::size_t reached = 0;
+    LargeStackThread thread([&] {
+        const char here = 0;
+        reached = descend(std::size_t{64} << 20, &here);  // on this thread's own stack
+        tidyLargeStack();
+    });
+    thread.join();
+    EXPECT_GE(reached, std::size_t{64} << 20);
+}
+
 TEST(LargeStack, AnExceptionFromTheJobReachesTheCaller) {
     EXPECT_THROW(runOnLargeStack([](std::size_t) -> std::size_t { throw std::runtime_error("from the job"); }),
                  std::runtime_error);
