@@ -36,38 +36,54 @@ install(FILES ${CMAKE_BINARY_DIR}/tarnwick-cipher.pc DESTINATION ${CMAKE_INSTALL
 install(TARGETS tarnwick tarnwick-check tarnwick-cipher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop: launcher, icons, AppStream data.
-install(FILES ${resources}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${resources}/${TARNWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Both with the catalogue's translations merged in (po/CMakeLists.txt).
+install(FILES ${TARNWICK_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TARNWICK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${resources}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages, from each program's own --help.
+# Manual pages, from each program's own --help: in English, and in each
+# language of the catalogue under share/man/LANGUAGE. The summaries are
+# cmake/manual_names.sh's, which the catalogue's template reads too.
 find_program(HELP2MAN help2man REQUIRED)
-foreach(entry "tarnwick|check a regular expression while you type"
-              "tarnwick-check|evaluate a regular expression against a text as the Tarnwick window does"
-              "tarnwick-cipher|the Tarnwick string cipher on the command line")
-  string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 program)
-  list(GET entry 1 summary)
-  set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
-  # A program's examples, where it has some, from cmake/PROGRAM.h2m.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/manual_names.sh summaries REGEX "^[a-z_]+=")
+set(man_pages)
+foreach(line ${summaries})
+  string(REGEX REPLACE "^([a-z_]+)=.*" "\\1" program "${line}")
+  string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" summary "${line}")
+  string(REPLACE "_" "-" program "${program}")
+  # A program's examples, where it has some, from cmake/PROGRAM.h2m (English only).
   set(include ${CMAKE_SOURCE_DIR}/cmake/${program}.h2m)
-  set(include_option)
   set(include_file)
   if(EXISTS ${include})
-    set(include_option --include=${include})
     set(include_file ${include})
   endif()
-  add_custom_command(OUTPUT ${page}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    # In English, whatever the builder's locale: the programs now speak the user's language.
-    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE= ${HELP2MAN} --no-info --no-discard-stderr --locale=C.UTF-8 --section=1 --version-string=${PROJECT_VERSION}
-            --name=${summary} ${include_option} --output=${CMAKE_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
-    COMMAND gzip -n -9 -f ${CMAKE_BINARY_DIR}/man/${program}.1
-    DEPENDS ${program} ${include_file} VERBATIM)
-  list(APPEND man_pages ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  foreach(language "" ${TARNWICK_LANGUAGES})
+    set(folder ${CMAKE_BINARY_DIR}/man/${language})
+    set(page ${folder}/${program}.1)
+    set(options -DOUTPUT=${page})
+    if(language)
+      list(APPEND options -DLANGUAGE_CODE=${language} -DLOCALE=${TARNWICK_LOCALE_${language}}
+                          -DLOCALEDIR=${CMAKE_BINARY_DIR}/share/locale)
+      set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    else()
+      list(APPEND options -DINCLUDE=${include_file})
+      set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DSUMMARY=${summary} -DVERSION=${PROJECT_VERSION}
+              ${options} -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+      DEPENDS ${program} ${include_file} catalogues ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+              ${CMAKE_SOURCE_DIR}/cmake/manual_names.sh VERBATIM)
+    list(APPEND man_pages ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${destination})
+  endforeach()
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
+
+# Lintian's tags we keep, each with its reason.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tarnwick)
 
 # The documents, with the copyright and changelog where Debian looks for them.
 set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)

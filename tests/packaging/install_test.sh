@@ -44,7 +44,11 @@ share/icons/hicolor/32x32/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/48x48/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/64x64/apps/io.github.tarnwick.Tarnwick.png
 share/icons/hicolor/scalable/apps/io.github.tarnwick.Tarnwick.svg
+share/lintian/overrides/tarnwick
 share/locale/ja/LC_MESSAGES/tarnwick.mo
+share/man/ja/man1/tarnwick-check.1.gz
+share/man/ja/man1/tarnwick-cipher.1.gz
+share/man/ja/man1/tarnwick.1.gz
 share/man/man1/tarnwick-check.1.gz
 share/man/man1/tarnwick-cipher.1.gz
 share/man/man1/tarnwick.1.gz
@@ -64,11 +68,24 @@ for page in tarnwick tarnwick-check tarnwick-cipher; do
         fail "man page $page without exit statuses"
 done
 
-# 2. The desktop entry and the AppStream data as installed.
+# The Japanese pages render, with the programs' own translated options.
+for page in tarnwick-check tarnwick-cipher; do
+    LANG=ja_JP.UTF-8 MANWIDTH=200 man -l "$root/share/man/ja/man1/$page.1.gz" 2>/dev/null > "$work/man-ja" &&
+        grep -q 'このヘルプを表示して終了します' "$work/man-ja" && grep -q '^名前' "$work/man-ja" &&
+        ok "Japanese man page $page" || { head -20 "$work/man-ja"; fail "Japanese man page $page"; }
+done
+
+# 2. The desktop entry and the AppStream data as installed, with the catalogue's Japanese lines.
 desktop-file-validate "$root/share/applications/io.github.tarnwick.Tarnwick.desktop" && ok "desktop-file-validate" ||
     fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml" > "$work/as" 2>&1 &&
     ok "appstreamcli validate" || { cat "$work/as"; fail "appstreamcli validate"; }
+grep -qx 'Name\[ja\]=Tarnwick 正規表現チェッカー' "$root/share/applications/io.github.tarnwick.Tarnwick.desktop" &&
+    grep -qx 'Comment\[ja\]=入力しながら日本語テキストに対して正規表現を確認します' \
+        "$root/share/applications/io.github.tarnwick.Tarnwick.desktop" &&
+    ok "the desktop entry speaks Japanese" || fail "the desktop entry without its Japanese lines"
+[ "$(grep -c 'xml:lang="ja"' "$root/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml")" -ge 4 ] &&
+    ok "the AppStream data speaks Japanese" || fail "the AppStream data without its Japanese lines"
 
 # 3. Someone else's program against the installed cipher: the CMake package and pkg-config.
 key=0123456789abcdef
@@ -89,6 +106,7 @@ deb="$build/tarnwick_${TARNWICK_VERSION}_amd64.deb"
 lintian --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
 grep -v 'root privileges' "$work/lintian"
 grep -q '^E:' "$work/lintian" && fail "lintian errors" || ok "lintian: no errors"
+grep -q '^W:' "$work/lintian" && fail "lintian warnings" || ok "lintian: no warnings"
 if [ "$(id -u)" = 0 ] && ! dpkg-query -W tarnwick > /dev/null 2>&1; then
     if apt-get install -y -q "$deb" > "$work/apt" 2>&1; then
         ok "the package installs"
