@@ -76,6 +76,8 @@ package: build windows
 	cd $(BUILD) && cpack -G DEB
 	cd $(BUILD_WIN) && cpack -G ZIP
 	@cd $(BUILD_WIN) && sha256sum tarnwick-*-x64.msi
+	@cd $(BUILD_WIN) && msiinfo export tarnwick-*-x64.msi Property | tr -d '\r' | \
+	    awk -F'\t' '$$1 == "ARPSIZE" { print "Installed apps: install location C:\\Program Files\\Tarnwick\\, estimated size " $$2 " KB" }'
 
 bench: build windows
 	$(BUILD)/bench/tarnwick-bench

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <regex>
+#include <string>
 
 #include "language/translation.h"
 #include "match/large_stack.h"
@@ -14,22 +16,44 @@
 namespace tarnwick::tools {
 namespace {
 
-// CLI11 checks required arguments before unknown ones; an unknown option is
-// the better thing to name ("-x" rather than "EXPRESSION is required").
+// CLI11's errors in the user's language. CLI11 checks required arguments
+// before unknown ones; an unknown option is the better thing to name ("-x"
+// rather than "EXPRESSION is required"). The names in a message (options,
+// values) are read out of CLI11's own sentence, whose form its version fixes.
 std::string parseMessage(const CLI::App& app, const CLI::ParseError& e) {
     const auto extras = app.remaining();
     const bool required = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr;
-    const bool oneExtra = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && extras.size() == 1;
-    if ((required && !extras.empty()) || oneExtra) {
+    const bool extra = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr;
+    if ((required && !extras.empty()) || (extra && extras.size() == 1)) {
         return trFormat("The following argument was not expected: {1}", {extras.front()});
     }
-    // CLI11's own words otherwise, but for the one users meet most.
-    const std::string message = e.what();
-    const std::string_view isRequired = " is required";
-    if (required && message.ends_with(isRequired)) {
-        return trFormat("{1} is required", {std::string_view(message).substr(0, message.size() - isRequired.size())});
+    if (extra && !extras.empty()) {
+        std::string all;
+        for (const std::string& argument : extras) all.append(all.empty() ? "" : " ").append(argument);
+        return trFormat("The following arguments were not expected: {1}", {all});
     }
-    return message;
+    const std::string message = e.what();
+    std::smatch part;
+    if (required && std::regex_match(message, part, std::regex("(.+) is required"))) {
+        return trFormat("{1} is required", {part.str(1)});
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
+        std::regex_match(message, part, std::regex("(\\S+): [0-9]+ required \\S+ missing"))) {
+        return trFormat("{1} needs a value", {part.str(1)});
+    }
+    if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr &&
+        std::regex_match(message, part, std::regex("(\\S+) excludes (\\S+)"))) {
+        return trFormat("{1} cannot be used with {2}", {part.str(1), part.str(2)});
+    }
+    if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr &&
+        std::regex_match(message, part, std::regex("(\\S+) requires (\\S+)"))) {
+        return trFormat("{1} needs {2} too", {part.str(1), part.str(2)});
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr &&
+        std::regex_match(message, part, std::regex("(\\S+): (.*) not in \\{(.*)\\}"))) {
+        return trFormat("{1}: {2} is not one of {3}", {part.str(1), part.str(2), part.str(3)});
+    }
+    return message;  // a form not seen here: CLI11's own words
 }
 
 // Standard output fails late: a full disk or a closed stream shows only at the flush.
@@ -115,7 +139,8 @@ void speakInHelp(CLI::App& app) {
     app.set_help_flag("-h,--help", tr("Print this help message and exit"));
     const auto formatter = app.get_formatter();
     for (const char* label : {catalogued("Usage"), catalogued("OPTIONS"), catalogued("Positionals"),
-                              catalogued("TEXT"), catalogued("REQUIRED"), catalogued("Excludes")}) {
+                              catalogued("TEXT"), catalogued("REQUIRED"), catalogued("Excludes"),
+                              catalogued("Needs")}) {
         formatter->label(label, tr(label));
     }
 }

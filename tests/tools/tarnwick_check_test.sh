@@ -137,6 +137,19 @@ stderr_is closedStdinIsUnreadable 3 "tarnwick-check: cannot read standard input:
 stderr_is zeroByteIsNamed 0 "tarnwick-check: the text holds a zero byte at offset 2; it ends there" \
     "$check" ab < <(printf 'ab\0cd')
 stderr_is unknownOptionIsNamed 3 "tarnwick-check: The following argument was not expected: -x (see --help)" "$check" -x
+# The parser's other messages, in English and under a Japanese locale; the exit status stays 3.
+while IFS='|' read -r name english japanese arguments; do
+    # shellcheck disable=SC2086  # the arguments are words
+    stderr_is "parser$name" 3 "tarnwick-check: $english (see --help)" "$check" $arguments
+    # shellcheck disable=SC2086
+    stderr_is "parser${name}InJapanese" 3 "tarnwick-check: $japanese (--help を参照)" env LC_ALL=ja_JP.UTF-8 "$check" $arguments
+done <<'ROWS'
+Unknown|The following argument was not expected: --bogus|予期しない引数です: --bogus|--bogus a
+Extras|The following arguments were not expected: c d|予期しない引数です: c d|a b c d
+MissingValue|--replace needs a value|--replace には値が必要です|--replace
+Excluded|--json cannot be used with --cpp|--json は --cpp と同時に指定できません|--json --cpp a
+Needed|--first-only needs --replace too|--first-only には --replace も必要です|--first-only a
+ROWS
 stderr_is explainInvalid 2 "tarnwick-check: Invalid expression (7) at character 1: Unicode properties such as \\p{Han} are not part of this grammar; try a class such as [一-龥] or [[:alpha:]]" \
     "$check" --explain '\p{Han}+' <<< '漢字'
 stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 110 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'

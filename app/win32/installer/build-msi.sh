@@ -14,6 +14,8 @@ config=${targets#TarnwickTargets-}
 config=${config%.cmake}
 # wixl takes the files' paths relative to the folder it runs in.
 icon=$(realpath --relative-to="$stage" "$here/../../resources/tarnwick.ico")
+# The installed size, in KB, for the installed programs' entry.
+size_kb=$(du -sk "$stage" | cut -f1)
 cd "$stage"
 wixl --arch x64 -D Version="$version" -D StageDir=. -D IconFile="$icon" -D HomePage="$homepage" \
-     -D TargetsConfig="$config" -o "$output" "$here/tarnwick.wxs"
+     -D TargetsConfig="$config" -D SizeKB="$size_kb" -o "$output" "$here/tarnwick.wxs"

@@ -36,6 +36,7 @@ expect "Manufacturer" "the Tarnwick authors" "$(property Manufacturer)"
 expect "UpgradeCode (never to change)" "{19DA205C-2653-479C-BECC-1181D2C95CA2}" "$(property UpgradeCode)"
 expect "the web address" "$homepage" "$(property ARPURLINFOABOUT)"
 expect "a per-machine install" "1" "$(property ALLUSERS)"
+[ "$(property ARPSIZE)" -gt 1000 ] 2>/dev/null || fail "the installed size (ARPSIZE, KB): '$(property ARPSIZE)'"
 
 wineboot --init >/dev/null 2>&1
 install_dir="$WINEPREFIX/drive_c/Program Files/Tarnwick"
@@ -53,6 +54,15 @@ installed() {
             $2 == "Publisher" { publisher = $4 }
             END { entry() }'
 }
+# One value of the installed programs' entry named Tarnwick.
+entry_value() {
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' |
+        awk -F'    ' -v want="$1" '
+            /^HKEY_/ { if (name == "Tarnwick" && found != "") print found; name = found = "" }
+            $2 == "DisplayName" { name = $4 }
+            $2 == want { found = $4 }
+            END { if (name == "Tarnwick" && found != "") print found }'
+}
 shortcuts() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/*' -iname 'Tarnwick.lnk'; }
 
 msiexec /i "$(windows_path "$msi")"
@@ -62,6 +72,9 @@ for file in tarnwick.exe libtarnwick.dll.a include/tarnwick/openssl.h lib/libtar
     [ -s "$install_dir/$file" ] || fail "not installed: Program Files\\Tarnwick\\$file"
 done
 expect "the installed programs' entry" "$version|the Tarnwick authors" "$(installed)"
+expect "the entry's install location" 'C:\Program Files\Tarnwick\' "$(entry_value InstallLocation)"
+size=$(entry_value EstimatedSize)
+[ $((size)) -gt 1000 ] 2>/dev/null || fail "the entry's estimated size (KB): '$size'"
 shortcut=$(shortcuts)
 if [ -z "$shortcut" ]; then
     fail "no Start menu shortcut"
