@@ -15,6 +15,9 @@ namespace {
 constexpr const char* domain = "tarnwick";
 
 const char* lookUp(const char* english) { return dgettext(domain, english); }
+const char* lookUpPlural(const char* singular, const char* plural, unsigned long n) {
+    return dngettext(domain, singular, plural, n);
+}
 
 // share/locale beside the program: bin/../share/locale once installed,
 // two folders up in the build tree (build/app/gtk, build/tools); else where
@@ -40,7 +43,7 @@ void speakUserLanguage() {
     std::setlocale(LC_CTYPE, "");
     bindtextdomain(domain, catalogueFolder().c_str());
     bind_textdomain_codeset(domain, "UTF-8");
-    useCatalogue(lookUp);
+    useCatalogue(lookUp, lookUpPlural);
 }
 
 }  // namespace tarnwick::app

@@ -19,13 +19,14 @@ const MoCatalogue& japanese() {
 }
 
 const char* lookUp(const char* english) { return japanese().find(english); }
+const char* lookUpPlural(const char* singular, const char*, unsigned long n) { return japanese().findPlural(singular, n); }
 
 }  // namespace
 
 void speakUserLanguage() {
     if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_JAPANESE) return;
     japanese();  // made before any thread looks a sentence up
-    useCatalogue(lookUp);
+    useCatalogue(lookUp, lookUpPlural);
 }
 
 }  // namespace tarnwick::app

@@ -106,7 +106,8 @@ std::optional<std::string> failedHeadline(const LibraryVerdict& verdict) {
         return headline(verdict, trFormat("throws error {1} ({2}) while matching",
                                           {code(answer.error), std::string(describe(answer.error))}));
     case LibraryStatus::stopped:
-        return headline(verdict, trFormat("stopped ({1}) after {2} steps", {code(answer.error), number(answer.steps)}));
+        return headline(verdict, trPlural("stopped ({1}) after {2} step", "stopped ({1}) after {2} steps",
+                                          plural(answer.steps), {code(answer.error), number(answer.steps)}));
     case LibraryStatus::unavailable:
         return trFormat("{1} not available: {2}", {verdict.library, answer.why});
     default: return std::nullopt;
@@ -170,7 +171,7 @@ LibraryVerdict compareSearch(std::string library, LibraryAnswer answer, const Se
     LibraryVerdict verdict = verdictOf(std::move(library), std::move(answer));
     const LibraryAnswer& a = verdict.answer;
     for (const GroupSpans& match : a.matches) verdict.matches.push_back(listed(match, request.text, joined));
-    const std::string counted = trFormat("{1} matches", {number(a.count)});
+    const std::string counted = trPlural("{1} match", "{1} matches", plural(a.count), {number(a.count)});
     if (a.status != LibraryStatus::unavailable) {
         const MatchStatus ours = result.summary.status;
         std::string clause = statusDifference(verdict.library, a, ours, result.summary.error, counted);

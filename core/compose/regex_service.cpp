@@ -156,8 +156,7 @@ std::string explainOutcome(const MatchOutcome& outcome) {
             // Group 0 is the whole match, not a capture group.
             const auto captures = outcome.groups.size() - 1;
             if (captures == 0) return tr("Match, no capture groups");
-            if (captures == 1) return tr("Match: 1 capture group");
-            return trFormat("Match: {1} capture groups", {std::to_string(captures)});
+            return trPlural("Match: {1} capture group", "Match: {1} capture groups", captures, {std::to_string(captures)});
         }
         case MatchStatus::noMatch: {
             std::string sentence =
@@ -185,7 +184,7 @@ std::string explainOutcome(const MatchOutcome& outcome) {
 
 std::string explainWithCost(const MatchOutcome& outcome) {
     const std::string count = withThousands(outcome.cost.steps);
-    const std::string steps = outcome.cost.steps == 1 ? tr("1 step") : trFormat("{1} steps", {count});
+    const std::string steps = trPlural("{1} step", "{1} steps", plural(outcome.cost.steps), {count});
     const std::string time = milliseconds(outcome.cost.milliseconds);
     const std::string code = std::to_string(static_cast<int>(outcome.error));
     switch (outcome.status) {

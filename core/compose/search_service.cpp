@@ -133,14 +133,14 @@ std::string explainSearch(const SearchOutcome& outcome) {
     const MatchOutcome& summary = outcome.summary;
     if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) return explainWithCost(summary);
     if (outcome.count == 0) return withTime(tr("No match anywhere in the text"), summary);
-    std::string matches = outcome.count == 1 ? tr("1 match") : trFormat("{1} matches", {withThousands(outcome.count)});
+    std::string matches = trPlural("{1} match", "{1} matches", plural(outcome.count), {withThousands(outcome.count)});
     if (outcome.matches.size() < outcome.count) {
         matches = trFormat("first {1} of {2} matches",
                            {withThousands(outcome.matches.size()), withThousands(outcome.count)});
     }
-    std::string groups = trFormat("{1} capture groups", {withThousands(outcome.captureGroups)});
+    std::string groups = trPlural("{1} capture group", "{1} capture groups", plural(outcome.captureGroups),
+                                  {withThousands(outcome.captureGroups)});
     if (outcome.captureGroups == 0) groups = tr("no capture groups");
-    if (outcome.captureGroups == 1) groups = tr("1 capture group");
     return withTime(trFormat("{1} · {2}", {matches, groups}), summary);
 }
 

@@ -22,7 +22,8 @@ std::string aboutSteps(double steps) {
     if (steps >= 1e6) {
         return trFormat("{1} M steps", {withThousands(static_cast<std::uint64_t>(std::llround(steps / 1e6)))});
     }
-    return trFormat("{1} steps", {withThousands(static_cast<std::uint64_t>(std::llround(steps)))});
+    const auto rounded = static_cast<std::uint64_t>(std::llround(steps));
+    return trPlural("{1} step", "{1} steps", plural(rounded), {withThousands(rounded)});
 }
 
 // The growth's name as the status line says it.

@@ -1,6 +1,7 @@
 #include "language/mo_catalogue.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace tarnwick {
 namespace {
@@ -18,6 +19,9 @@ MoCatalogue::MoCatalogue(const unsigned char* bytes, std::size_t size) : bytes_(
     count_ = word(8);
     originals_ = word(12);
     translations_ = word(16);
+    // The header is the translation of the empty string.
+    std::uint32_t length = 0;
+    if (const char* header = lookUp("", &length)) plurals_ = PluralForms(std::string_view(header, length));
 }
 
 std::uint32_t MoCatalogue::word(std::size_t offset) const {
@@ -38,7 +42,28 @@ const char* MoCatalogue::entry(std::uint32_t table, std::uint32_t index, std::ui
 }
 
 const char* MoCatalogue::find(const char* english) const {
-    // The originals are sorted by their bytes: a binary search.
+    std::uint32_t length = 0;
+    return lookUp(english, &length);
+}
+
+const char* MoCatalogue::findPlural(const char* singular, unsigned long n) const {
+    std::uint32_t length = 0;
+    const char* forms = lookUp(singular, &length);
+    if (forms == nullptr) return nullptr;
+    // The forms one after the other, each ending in a zero byte.
+    const std::string_view all(forms, length);
+    std::size_t at = 0;
+    for (unsigned long form = plurals_.formOf(n); form > 0; --form) {
+        const std::size_t end = all.find('\0', at);
+        if (end == std::string_view::npos) return nullptr;
+        at = end + 1;
+    }
+    return forms + at;
+}
+
+const char* MoCatalogue::lookUp(const char* english, std::uint32_t* found) const {
+    // The originals are sorted by their bytes: a binary search. A plural
+    // original is "singular\0plural": it compares as its singular.
     std::uint32_t low = 0;
     std::uint32_t high = count_;
     while (low < high) {
@@ -47,7 +72,7 @@ const char* MoCatalogue::find(const char* english) const {
         const char* original = entry(originals_, middle, &length);
         if (original == nullptr) return nullptr;
         const int order = std::strcmp(english, original);
-        if (order == 0) return entry(translations_, middle, &length);
+        if (order == 0) return entry(translations_, middle, found);
         if (order < 0) high = middle;
         else low = middle + 1;
     }

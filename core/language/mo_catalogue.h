@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "language/plural_forms.h"
+
 namespace tarnwick {
 
 class MoCatalogue {
@@ -15,11 +17,16 @@ public:
 
     // The translation of `english`, or null.
     const char* find(const char* english) const;
+    // The form of the translation of `singular` (a sentence with plural
+    // forms) that the catalogue's Plural-Forms rule gives `n`, or null.
+    const char* findPlural(const char* singular, unsigned long n) const;
 
 private:
     std::uint32_t word(std::size_t offset) const;
     // The string that table entry `index` at `table` names, or null where it lies outside.
     const char* entry(std::uint32_t table, std::uint32_t index, std::uint32_t* length) const;
+    // The translation of `english` and its length (every form), or null.
+    const char* lookUp(const char* english, std::uint32_t* length) const;
 
     const unsigned char* bytes_;
     std::size_t size_;
@@ -27,6 +34,7 @@ private:
     std::uint32_t count_ = 0;
     std::uint32_t originals_ = 0;
     std::uint32_t translations_ = 0;
+    PluralForms plurals_;  // the header's rule
 };
 
 }  // namespace tarnwick

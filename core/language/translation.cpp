@@ -6,11 +6,15 @@ namespace tarnwick {
 namespace {
 
 std::atomic<Catalogue> inUse{nullptr};
+std::atomic<PluralCatalogue> pluralsInUse{nullptr};
 thread_local bool english = false;
 
 }  // namespace
 
-void useCatalogue(Catalogue catalogue) { inUse.store(catalogue); }
+void useCatalogue(Catalogue catalogue, PluralCatalogue plurals) {
+    pluralsInUse.store(plurals);
+    inUse.store(catalogue);
+}
 
 const char* tr(const char* text) {
     const Catalogue catalogue = inUse.load(std::memory_order_relaxed);
@@ -19,8 +23,9 @@ const char* tr(const char* text) {
     return translated != nullptr && *translated != '\0' ? translated : text;
 }
 
-std::string trFormat(const char* text, std::initializer_list<std::string_view> values) {
-    const std::string_view pattern = tr(text);
+namespace {
+
+std::string format(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         // {1} to {9}; anything else is text.
@@ -34,6 +39,20 @@ std::string trFormat(const char* text, std::initializer_list<std::string_view> v
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string trFormat(const char* text, std::initializer_list<std::string_view> values) {
+    return format(tr(text), values);
+}
+
+std::string trPlural(const char* singular, const char* plural, unsigned long n,
+                     std::initializer_list<std::string_view> values) {
+    const char* untranslated = n == 1 ? singular : plural;
+    const PluralCatalogue plurals = pluralsInUse.load(std::memory_order_relaxed);
+    const char* translated = plurals == nullptr || english ? nullptr : plurals(singular, plural, n);
+    return format(translated != nullptr && *translated != '\0' ? translated : untranslated, values);
 }
 
 InEnglish::InEnglish() : before_(english) { english = true; }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "language/mo_catalogue.h"
+#include "language/plural_forms.h"
 #include "match/guarded_match.h"
 #include "pattern/cpp_literal.h"
 #include "pattern/pattern_check.h"
@@ -64,5 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tarnwick::MoCatalogue catalogue(data, size);
     catalogue.find("Match");
     catalogue.find("");
+    catalogue.findPlural("{1} match", 7);
+    // Any bytes as a catalogue header's plural rule: a form below the number of forms.
+    const tarnwick::PluralForms rule(text);
+    require(rule.formOf(static_cast<unsigned long>(size)) < rule.forms());
     return 0;
 }

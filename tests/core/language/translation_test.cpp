@@ -6,11 +6,13 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "growth/growth_analysis.h"
 #include "growth/growth_report.h"
 #include "language/mo_catalogue.h"
+#include "language/plural_forms.h"
 #include "compose/regex_service.h"
 
 namespace tarnwick {
@@ -31,7 +33,8 @@ const MoCatalogue& japanese() {
 class SpeakingJapanese {
 public:
     SpeakingJapanese() {
-        useCatalogue([](const char* english) { return japanese().find(english); });
+        useCatalogue([](const char* english) { return japanese().find(english); },
+                     [](const char* singular, const char*, unsigned long n) { return japanese().findPlural(singular, n); });
     }
     ~SpeakingJapanese() { useCatalogue(nullptr); }
     SpeakingJapanese(const SpeakingJapanese&) = delete;
@@ -102,6 +105,38 @@ TEST(Translation, TheGrowthWarningInJapanese) {
     const SpeakingJapanese japanese;
     const GrowthAnalysis analysis = analyseGrowth(L"(a+)+b");
     EXPECT_TRUE(growthWarning(analysis).starts_with("⚠ 指数時間: «a» に続けて ")) << growthWarning(analysis);
+}
+
+TEST(Translation, ASentenceWithACountTakesItsForm) {
+    for (const auto& [n, english, japaneseForm] : std::vector<std::tuple<unsigned long, const char*, const char*>>{
+             {0, "0 matches", "一致 0 件"}, {1, "1 match", "一致 1 件"}, {2, "2 matches", "一致 2 件"}}) {
+        const std::string count = std::to_string(n);
+        EXPECT_EQ(trPlural("{1} match", "{1} matches", n, {count}), english);
+        const SpeakingJapanese japanese;
+        EXPECT_EQ(trPlural("{1} match", "{1} matches", n, {count}), japaneseForm);
+    }
+}
+
+// Each rule of a catalogue's header against the forms it gives; a rule that
+// cannot be read is English's, and no form lies past the number of forms.
+TEST(Translation, PluralRulesPickTheirForms) {
+    const char* polish = "Plural-Forms: nplurals=3; plural=n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2;\n";
+    for (const auto& [header, forms] : std::vector<std::pair<const char*, std::vector<unsigned long>>>{
+             // the forms of n = 0, 1, 2, 5, 12, 22, 101
+             {"", {1, 0, 1, 1, 1, 1, 1}},
+             {"Plural-Forms: nplurals=1; plural=0;\n", {0, 0, 0, 0, 0, 0, 0}},
+             {"Content-Type: text/plain\nPlural-Forms: nplurals=2; plural=(n != 1);\n", {1, 0, 1, 1, 1, 1, 1}},
+             {"Plural-Forms: nplurals=2; plural=n>1;", {0, 0, 1, 1, 1, 1, 1}},
+             {polish, {2, 0, 1, 2, 2, 1, 2}},
+             {"Plural-Forms: nplurals=2; plural=n +;\n", {1, 0, 1, 1, 1, 1, 1}},      // unreadable: English's
+             {"Plural-Forms: nplurals=2; plural=n / 0 + 7;\n", {0, 0, 0, 0, 0, 0, 0}},  // past the forms: the first
+             {"Plural-Forms: nplurals=2; plural=!(n == 1);\n", {1, 0, 1, 1, 1, 1, 1}},
+         }) {
+        const PluralForms rule(header);
+        std::vector<unsigned long> got;
+        for (unsigned long n : {0, 1, 2, 5, 12, 22, 101}) got.push_back(rule.formOf(n));
+        EXPECT_EQ(got, forms) << header;
+    }
 }
 
 TEST(Translation, PlaceholdersMayComeInAnyOrder) {
