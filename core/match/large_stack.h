@@ -52,6 +52,9 @@ private:
     std::unique_ptr<Running> running_;
 };
 
+// How many jobs the calling thread has handed to its matching thread.
+std::uint64_t handedOff();
+
 // On a LargeStackThread between two jobs (a no-op elsewhere): keeps the
 // pages a run of deep jobs touched, and gives them back once a shallow job
 // follows them, as the matching thread does.

@@ -191,7 +191,12 @@ thread_local ReservedStack* ownStack = nullptr;
 
 }  // namespace
 
+thread_local std::uint64_t jobsHandedOff = 0;
+
+std::uint64_t handedOff() { return jobsHandedOff; }
+
 void runOnLargeStack(const StackJob& job) {
+    ++jobsHandedOff;
     thread_local std::unique_ptr<MatchingThread> own;
     if (!own) own = std::make_unique<MatchingThread>();
     own->run(job);

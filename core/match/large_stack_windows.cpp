@@ -93,7 +93,12 @@ DWORD endOfThreadSlot() {
 
 }  // namespace
 
+thread_local std::uint64_t jobsHandedOff = 0;
+
+std::uint64_t handedOff() { return jobsHandedOff; }
+
 void runOnLargeStack(const StackJob& job) {
+    ++jobsHandedOff;
     // A plain pointer: thread_local objects with destructors are not reliable
     // in the MinGW runtime; the end-of-thread callback above ends the thread.
     thread_local MatchingThread* own = nullptr;

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "match/guarded_match.h"
+#include "pattern/pattern_check.h"
+
 namespace tarnwick {
 namespace {
 
@@ -39,6 +42,31 @@ TEST(LargeStack, AThreadOfItsOwnRunsFarDeeperWithoutAHandOff) {
     });
     thread.join();
     EXPECT_GE(reached, std::size_t{64} << 20);
+}
+
+// A text far deeper than a plain thread's stack: matched where it is on a
+// LargeStackThread, handed to the matching thread from a plain one.
+TEST(LargeStack, ALargeStackThreadsMatchesNeedNoHandOff) {
+    const WideText text(50'000, L'a');
+    const CheckedPattern pattern = checkPattern(L"(.)*");
+    const MatchLimits limits{baseStepLimit, std::size_t{1} << 30, nullptr};
+    struct Seen {
+        bool matched = false;
+        std::uint64_t handOffs = 0;
+    };
+    const auto match = [&](Seen& seen) {
+        const std::uint64_t before = handedOff();
+        seen.matched = matchWhole(pattern, text, limits).groups.has_value();
+        seen.handOffs = handedOff() - before;
+    };
+    Seen own;
+    LargeStackThread([&] { match(own); }).join();
+    EXPECT_TRUE(own.matched);
+    EXPECT_EQ(own.handOffs, 0u);
+    Seen plain;
+    std::thread([&] { match(plain); }).join();
+    EXPECT_TRUE(plain.matched);
+    EXPECT_EQ(plain.handOffs, 1u);
 }
 
 TEST(LargeStack, AnExceptionFromTheJobReachesTheCaller) {
