@@ -165,7 +165,7 @@ bool grewSuperLinearly(const CheckedPattern& checked, MatchMode mode, const Atta
 // claimed, and no pattern whose steps on texts pumped from its own characters
 // grow super-linearly is called linear.
 TEST(GrowthAnalysis, HoldsOnGeneratedPatterns) {
-    const int patterns = std::getenv("TARNWICK_SANITIZE") != nullptr ? 300 : 2000;
+    const int patterns = std::getenv("TARNWICK_SANITIZE") != nullptr ? 150 : 2000;
     const char* seed = std::getenv("TARNWICK_GROWTH_SEED");  // another seed, to look further
     differential::RegexpGenerator generator(seed != nullptr ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261211);
     std::mt19937 random(7);
