@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"(.{3})(|.\\1){1,}.", "aaaa", GroupList{"aaaa", "aaa", ""}}, MatchCase{"(|[ ]a){1,}\\1", " a", none},
         MatchCase{"(a|){2,}b\\1", "aab", none}, MatchCase{"(a)\\1*", "aaaa", GroupList{"aaaa", "a"}},
         MatchCase{"(a?)+b\\1", "aaba", GroupList{"aaba", "a"}},
+        // parts of a repeated body whose empty match is their first or last choice (V8's answers)
+        MatchCase{"((?:a|){1,3})*", "aaaa", GroupList{"aaaa", "a"}}, MatchCase{"(?:a?\?(b)?)*", "ab", GroupList{"ab", "b"}},
+        MatchCase{"(a??b?)+", "abab", GroupList{"abab", "ab"}}, MatchCase{"((?:|a)b?){2,}", "aab", GroupList{"aab", "ab"}},
         // tiny texts that once ran into the work limit
         MatchCase{"([a]*(a{1})*?a*(?!b)){2,}", "aaaaaa ", none}, MatchCase{"(()[a]?\\2*){1,}B", "aaaaa", none},
         // captures in a look-ahead that the match backtracked out of took no part

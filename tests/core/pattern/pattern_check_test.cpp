@@ -139,6 +139,11 @@ TEST(CheckerOutput, RepeatedBodiesThatCanMatchEmptyRepeatOnlyTheirNonEmptyMatche
              Case{L"(a*b*)*", L"((?:a)+b*|(?:b)+)*"},  // two parts of either width: the first non-empty, or the second
              Case{L"(a*?b*)*", L"((?:b)+|(?:a)+?b*)*"},  // the first prefers its empty match: left out first
              Case{L"(?:^a?)*", L"(?:^a)*"},   // one part of either width among empty ones: that part restricted
+             // parts whose empty match is their last (first) choice: non-empty, or left out, in that order
+             Case{L"(?:a?b?)*", L"(?:ab?|b)*"}, Case{L"(?:a??b?)*", L"(?:b|ab?)*"},
+             Case{L"(?:(?:|a)b?)*", L"(?:b|(?:(?!)|a)b?)*"}, Case{L"(?:^a?b?)*", L"(?:^ab?|^b)*"},
+             // one pass that may be empty, then non-empty ones: the first non-empty, or the rest
+             Case{L"((?:a|){1,3})*", L"((?:(?:a|(?!))(?:a|(?!)){0,2}|(?:(?:a|(?!))){1,2}))*"},
              Case{L"(?:\\b|a?){2,}", L"(?:\\b|a?){2}(?:(?!)\\b|a)*"},
              Case{L"(a)(?:\\1|b)*", L"((?:a)())(?:(?:\\2\\1)|b)*"},  // a reference to a non-empty group: where it took part
              Case{L"(a?)\\1*", L"((?:a?)())(?:\\2\\1|(?!\\2))*"},     // to a group of either width: as the engine reads it
