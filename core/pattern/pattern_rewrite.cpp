@@ -40,6 +40,9 @@ enum class Width {
 // match): first, last, or it is the piece's only match. Anywhere otherwise.
 enum class EmptyPlace { first, last, only, anywhere };
 
+// Passes up to a minimum this small are restricted as terms of their own.
+constexpr std::uint64_t maxRestrictedPasses = 3;
+
 // A piece of the pattern as the engine reads it, and what its parent needs to know.
 struct Piece {
     Width width;
@@ -307,23 +310,37 @@ private:
             return nothing;
         }
         // Zero passes or more, each of them non-empty: at least one pass is the non-empty part.
-        // One pass that may be empty, then non-empty ones: where the first
-        // pass's empty match is its last (first), the repetition is the first
-        // pass non-empty and the rest as written, or else (before that) the
-        // rest non-empty.
-        const bool onePassFirst = min == 1 && optionalPasses && atom.restrictable &&
-                                  ((atom.empty == EmptyPlace::last && !lazy) || (atom.empty == EmptyPlace::first && lazy));
-        Piece repeat{width, form, width == Width::nonEmpty || (min == 0 && atom.restrictable) || onePassFirst, copyable};
-        if (min == 0) repeat.empty = lazy ? EmptyPlace::first : EmptyPlace::last;
-        else if (onePassFirst || (min == 1 && max == 1)) repeat.empty = atom.empty;
+        // A few passes that may be empty (then non-empty ones): where a
+        // pass's empty match is its first or last choice and sets nothing,
+        // they are the terms of an alternative, restricted as one.
+        const bool fewPasses = min >= 1 && min <= maxRestrictedPasses && atom.width == Width::either &&
+                               atom.restrictable && atom.copyable &&
+                               (atom.empty == EmptyPlace::first || atom.empty == EmptyPlace::last) &&
+                               (max == min || optionalPasses.has_value());
+        Piece repeat{width, form, width == Width::nonEmpty || (min == 0 && atom.restrictable) || fewPasses, copyable};
+        const EmptyPlace optionalPlace = lazy ? EmptyPlace::first : EmptyPlace::last;
+        if (min == 0) repeat.empty = optionalPlace;
+        else if (fewPasses && (!optionalPasses || atom.empty == optionalPlace)) repeat.empty = atom.empty;
+        else if (min == 1 && max == 1) repeat.empty = atom.empty;
         if (wanted && width == Width::either && repeat.restrictable) {
-            if (onePassFirst) {
-                const std::uint64_t optionalMax = max == unbounded ? unbounded : max - 1;
-                const NodeId firstNonEmpty = make(NodeKind::concatenation, {atom.restricted(), *optionalPasses});
-                const NodeId restNonEmpty = repeated(nonCapturing(atom.restricted()), 1, optionalMax, lazy);
-                repeat.nonEmpty = nonCapturing(atom.empty == EmptyPlace::last
-                                                   ? make(NodeKind::alternation, {firstNonEmpty, restNonEmpty})
-                                                   : make(NodeKind::alternation, {restNonEmpty, firstNonEmpty}));
+            if (fewPasses) {
+                std::vector<NodeId> terms(min, atom.form);
+                std::vector<EitherTerm> either;
+                for (std::size_t i = 0; i < min; ++i) either.push_back({i, atom});
+                if (optionalPasses) {
+                    const std::uint64_t optionalMax = max == unbounded ? unbounded : max - min;
+                    Piece rest{Width::either, *optionalPasses, true, copyable};
+                    rest.nonEmpty = repeated(nonCapturing(atom.restricted()), 1, optionalMax, lazy);
+                    rest.empty = optionalPlace;
+                    either.push_back({terms.size(), rest});
+                    terms.push_back(*optionalPasses);
+                }
+                const NodeId passes = make(NodeKind::concatenation, terms);
+                std::vector<bool> dropped(terms.size(), false);
+                std::vector<NodeId> branches;
+                restrictedBranches(passes, either, 0, dropped, branches);
+                repeat.nonEmpty =
+                    nonCapturing(branches.size() == 1 ? branches.front() : make(NodeKind::alternation, std::move(branches)));
             } else {
                 repeat.nonEmpty = max == 1 ? atom.restricted() : repeated(nonCapturing(atom.restricted()), 1, max, lazy);
             }
