@@ -97,6 +97,7 @@ public:
 
     CheckedPattern run(const EnginePattern& rewritten) {
         write(tree_.root);
+        checkGrowth();  // the last node written, after its own check
         for (std::size_t group = 0; group < rewritten.groups.size(); ++group) {
             GroupSlots& slots = checked_.groups[group];
             slots.inNegativeLookahead = rewritten.groups[group].inNegativeLookahead;

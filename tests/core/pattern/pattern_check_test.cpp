@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pattern/pattern_error.h"
+#include "text/text_conversion.h"
 
 namespace tarnwick {
 namespace {
@@ -122,6 +123,21 @@ TEST(CheckerOutput, BackReferencesPointAtTheirGroupsPastTheMarkers) {
     EXPECT_EQ(firstSlots(checkPattern(L"(a)\\1(b)")), (std::vector<std::size_t>{0, 1, 3}));
     // An outer group closing after an inner one keeps the inner one closed.
     EXPECT_EQ(firstSlots(checkPattern(L"((a))\\2")), (std::vector<std::size_t>{0, 1, 2}));
+}
+
+// The engine's form never passes its length limit, even by the last node
+// written: this expression's reached it with its closing `\B` (found by fuzzing).
+TEST(CheckerOutput, TheEnginesFormStaysWithinItsLengthLimit) {
+    // Code page 932 bytes: 0x88 0x88 is a kanji, a lone 0xC5 or 0xFF is not a character.
+    const NarrowText bytes = NarrowText("N10__c\xc5?(||$'?\xc5?(||") + NarrowText(15, '\x88') + "[" +
+                             NarrowText(79, '\x88') + "$')?)?__si_class_ty\xff" "e_infoE\xff\xff.\\B";
+    const WideText pattern = toWideString(bytes);
+    const std::size_t limit = pattern.size() * checkedLengthFactor + checkedLengthAllowance;
+    try {
+        EXPECT_LE(checkPattern(pattern).canonical.size(), limit);
+    } catch (const RegexError& e) {
+        EXPECT_EQ(e.code(), PatternError::space);
+    }
 }
 
 TEST(CheckerOutput, RepeatedBodiesThatCanMatchEmptyRepeatOnlyTheirNonEmptyMatches) {
