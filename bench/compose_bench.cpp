@@ -1,7 +1,8 @@
 // One evaluation as the window makes it on every keystroke, at four sizes of
 // text, against the plain pipeline of the design and PCRE2-16 with JIT; the
 // window's own evaluation with its conversions; the guards' stops; and the
-// checker alone. After the table it prints ours / plain and ours / PCRE2.
+// checker alone; each stage of one evaluation and the bare engine. After the
+// table it prints ours / plain, ours / PCRE2, bare / plain and the split.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "library_bench.h"
 #include "window_text.h"
 #include "search_bench.h"
+#include "split_bench.h"
 #include "match/large_stack.h"
 #include "pattern/pattern_check.h"
 #include "compose/result_compose.h"
@@ -225,7 +227,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::cout << "\nours / plain, ours / PCRE2 (real time):\n";
+        std::cout << "\nours / plain, ours / PCRE2, bare engine / plain (real time):\n";
         for (const auto& [name, time] : times_) {
             if (name.rfind("ours/", 0) != 0) continue;
             const std::string rest = name.substr(5);
@@ -235,7 +237,26 @@ public:
                 if (found != times_.end()) std::cout << ' ' << time / found->second;
                 else std::cout << " -";
             }
+            const auto bare = times_.find("bare/" + rest);
+            const auto plain = times_.find("plain/" + rest);
+            if (bare != times_.end() && plain != times_.end()) std::cout << ' ' << bare->second / plain->second;
             std::cout << '\n';
+        }
+        // Each stage's share of one evaluation (µs), and their sum beside ours.
+        std::cout << "\none evaluation split (µs): check, convert, match, compose; sum; ours:\n";
+        for (const auto& [name, time] : times_) {
+            if (name.rfind("split/check/", 0) != 0) continue;
+            const std::string rest = name.substr(12);
+            std::cout << "  " << rest << ':';
+            double sum = 0;
+            for (const char* stage : {"split/check/", "split/convert/", "split/match/", "split/compose/"}) {
+                const auto found = times_.find(stage + rest);
+                const double part = found != times_.end() ? found->second : 0;
+                sum += part;
+                std::cout << ' ' << part;
+            }
+            const auto whole = times_.find("ours/" + rest);
+            std::cout << "; " << sum << "; " << (whole != times_.end() ? whole->second : 0) << '\n';
         }
         std::cout << "\nthe furthest point / the whole-text match it explains:\n";
         for (const auto& [name, time] : times_) {
@@ -272,6 +293,10 @@ int main(int argc, char** argv) {
             add("ours/" + suffix, ours, expression, text);
             add("plain/" + suffix, plain, expression, text);
             add("pcre2/" + suffix, pcre2, p.expression, text);
+            if (bytes <= 100 * 1024 && (p.name == typicalPatterns[0].name || p.name == typicalPatterns[1].name)) {
+                add("bare/" + suffix, tarnwick::bench::bareEngine, expression, text);
+                tarnwick::bench::addSplitBenchmarks(suffix, expression, text);
+            }
         }
         add(std::string("window/dotStar/") + sizeName, window, std::string(".*"), text);
         add(std::string("window/invalidExpression/") + sizeName, window, std::string("("), text);
@@ -284,6 +309,7 @@ int main(int argc, char** argv) {
             const NarrowText expression = tarnwick::utf8ToCodePage932(p.expression);
             add("ours/" + suffix, onBusyCores<ours>, expression, text);
             add("plain/" + suffix, onBusyCores<plain>, expression, text);
+            add("bare/" + suffix, onBusyCores<tarnwick::bench::bareEngine>, expression, text);
         }
     }
     add("ours/catastrophic22", ours, NarrowText("(a+)+b"), NarrowText(22, 'a'));
