@@ -83,6 +83,7 @@ bench: build windows
 	$(BUILD)/bench/tarnwick-bench
 	bench/window_keystrokes.sh $(BUILD)/app/gtk/tarnwick
 	TARNWICK_BENCH_MODE=search TARNWICK_BENCH_CASES="1 KB,1 MiB" bench/window_keystrokes.sh $(BUILD)/app/gtk/tarnwick
+	WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine $(BUILD_WIN)/bench/tarnwick-evaluation-timing.exe
 	bench/dialog_keystrokes.sh $(BUILD_WIN)/app/win32/tarnwick.exe $(BUILD_WIN)/tests/app/win32/dialog_probe.exe
 
 clean:
