@@ -50,6 +50,7 @@ const std::vector<Pattern> typicalPatterns = {
     {"repeatedGroup", "(.)*"},
     {"noMatch", "\\d+"},
     {"lastNumber", ".*?(\\d+)-(\\d+)-(\\d+)(.*)"},
+    {"twoGroupsAscii", "(.*)x(.*)"},
 };
 
 const std::vector<std::pair<const char*, std::size_t>> sizes = {
