@@ -30,7 +30,7 @@ struct PartialMatch {
     GroupSpan span;
 };
 
-// What a match cost: the meter's steps (moves and reads of the text) and the
+// What a match cost: the meter's steps (comparisons and copies of positions) and the
 // time from the check to the last group's conversion.
 struct MatchCost {
     std::uint64_t steps = 0;

@@ -17,7 +17,7 @@ NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines) 
         out += groups[i];
         out += "]";
         if (lines) {
-            const std::size_t end = lineStart + codepage::characterCount932(out.substr(lineBytes));
+            const std::size_t end = lineStart + codepage::characterCount932(out.data() + lineBytes, out.size() - lineBytes);
             lines->push_back({lineStart, end});
             lineStart = end + 2;
         }

@@ -19,7 +19,7 @@
 namespace tarnwick {
 
 struct MatchLimits {
-    std::uint64_t steps;     // the engine's steps: moves, reads, comparisons and copies of positions
+    std::uint64_t steps;     // the engine's steps: comparisons and copies of positions
     std::size_t stackBytes;  // how deep its recursion may go
     // When another thread sets it, the match ends within a few microseconds
     // (it is read where the limits are checked) and MatchCancelled is thrown.

@@ -1,11 +1,14 @@
 #pragma once
-// The iterator through which the engine reads the text. Every move, read,
-// comparison and copy is counted against a work limit, and the stack is
+// The iterator through which the engine reads the text. Every comparison and
+// copy of a position is counted against a work limit, and the stack is
 // checked against a limit, so that a runaway match ends in an error report
-// instead of a hang or a crash. The copies and comparisons matter: the engine
-// enters a group, a repetition's pass or a look-ahead by copying its position,
-// and fails an empty alternative by comparing it, without moving or reading;
-// counting only moves and reads let such backtracking run unbounded.
+// instead of a hang or a crash. The copies and comparisons are what bound the
+// work: the engine enters a group, a repetition's pass or a look-ahead by
+// copying its position and fails an empty alternative by comparing it,
+// without moving or reading. Moves and reads are not counted: the engine
+// compares a position with the text's end before it reads or moves it, so
+// each of them already stands beside a counted step, and counting them too
+// only made every character of a match dearer.
 
 #include <atomic>
 #include <cstddef>
@@ -133,12 +136,8 @@ public:
 
     const wchar_t* base() const { return position_; }
 
-    TARNWICK_ALWAYS_INLINE reference operator*() const {
-        tick();
-        return *position_;
-    }
+    TARNWICK_ALWAYS_INLINE reference operator*() const { return *position_; }
     TARNWICK_ALWAYS_INLINE MeteredIterator& operator++() {
-        tick();
         ++position_;
         return *this;
     }
@@ -148,7 +147,6 @@ public:
         return old;
     }
     TARNWICK_ALWAYS_INLINE MeteredIterator& operator--() {
-        tick();
         --position_;
         return *this;
     }
@@ -167,7 +165,6 @@ public:
     }
 
 private:
-    TARNWICK_ALWAYS_INLINE void tick() const { meter_->step(); }
     TARNWICK_ALWAYS_INLINE void count() const {
         if (meter_ != nullptr) meter_->step();
     }

@@ -32,11 +32,12 @@ inline std::size_t characterBytes932(const char* p, std::size_t left) {
     return 1;
 }
 
-// How many characters `text` holds, counted as characterBytes932 steps.
-inline std::size_t characterCount932(const std::string& text) {
+// How many characters `length` bytes hold, counted as characterBytes932 steps.
+inline std::size_t characterCount932(const char* text, std::size_t length) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) at += characterBytes932(text.data() + at, text.size() - at);
+    for (std::size_t at = 0; at < length; ++count) at += characterBytes932(text + at, length - at);
     return count;
 }
+inline std::size_t characterCount932(const std::string& text) { return characterCount932(text.data(), text.size()); }
 
 }  // namespace tarnwick::codepage
