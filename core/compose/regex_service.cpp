@@ -82,7 +82,7 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint,
         limits.cancel = cancel;
         MatchAttempt attempt = hint == NoMatchHint::search ? matchWholeOrPart(checked, wideInput, limits)
                                                            : matchWhole(checked, wideInput, limits);
-        auto textOf = [&](GroupSpan span) { return toNarrowString(wideInput.substr(span.start, span.end - span.start)); };
+        auto textOf = [&](GroupSpan span) { return toNarrowString(wideInput.data() + span.start, span.end - span.start); };
         outcome.cost.steps = attempt.steps;
         if (!attempt.groups) {
             if (attempt.part) outcome.partial = PartialMatch{textOf(*attempt.part), *attempt.part};

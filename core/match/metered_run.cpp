@@ -21,7 +21,7 @@ std::size_t callerStackRoom(std::optional<std::size_t> characters) {
 // start looks like to them.
 WideText withLineBefore(const WideText& input) {
     WideText buffer;
-    buffer.reserve(input.size() + 1);
+    buffer.reserve(input.size() + 2);  // room for textEnd, which most callers add
     buffer += L'\n';
     buffer += input;
     return buffer;

@@ -1,5 +1,6 @@
 #include "text/text_conversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -17,6 +18,10 @@ std::size_t lengthToZero(const std::wstring& s) { return std::wcslen(s.c_str());
 WideText toWideString(const NarrowText& text) { return codepage::decode932(text.data(), lengthToZero(text)); }
 
 NarrowText toNarrowString(const WideText& text) { return codepage::encode932(text.data(), lengthToZero(text)); }
+
+NarrowText toNarrowString(const wchar_t* text, std::size_t length) {
+    return codepage::encode932(text, static_cast<std::size_t>(std::find(text, text + length, L'\0') - text));
+}
 
 NarrowText utf8ToCodePage932(const std::string& utf8) {
     WideText wide = codepage::decodeUtf8(utf8.data(), utf8.size());
