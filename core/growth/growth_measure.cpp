@@ -93,6 +93,11 @@ std::vector<double> growthLogs(const Points& p) {
     return logs;
 }
 
+// A growth that has slowed by now is no exponential one. Its steps as
+// measured: with the least of the series taken away (beyondLeast), a
+// quadratic's last factor can come out at exponentialRatio exactly.
+bool slowed(const Points& p) { return p.size() >= 6 && ratio(p.back(), p[p.size() - 2]) < exponentialRatio; }
+
 // Below this many steps a growth has not shown itself; a linear one never gets there in the series.
 constexpr double shownGrowth = 10'000;
 
@@ -100,6 +105,7 @@ constexpr double shownGrowth = 10'000;
 // polynomial's falls like 1/n, halving while the text doubles. Two factors
 // suffice for a growth so steep that no more sizes fit the run's budget.
 std::optional<double> exponentialFactor(const Points& p) {
+    if (slowed(p)) return std::nullopt;  // the series ended there for that reason
     const std::vector<double> logs = growthLogs(p);
     if (logs.size() < 2 || beyondLeast(p, p.size() - 1) < shownGrowth) return std::nullopt;
     const std::size_t last = logs.size() - 1;
@@ -210,8 +216,7 @@ ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode,
         Points points = series(
             pattern, mode, attack, exponentialRunBudget,
             [](const Points& p) -> std::optional<std::size_t> {
-                // A growth that has slowed by now is no exponential one.
-                if (p.size() >= 6 && ratio(p.back(), p[p.size() - 2]) < exponentialRatio) return std::nullopt;
+                if (slowed(p)) return std::nullopt;
                 if (p.size() > longestExponentialSeries) return std::nullopt;
                 return p.size();  // 0, 1, 2, ...
             },

@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the shortest pump runs into a look-ahead that closes it; a longer one stays open
         row("(?:\\d[a-c]\\S|[^a]|\\s(?!\\b|[a-c]|[^]))*", expo, 1, lin, 1),
         // several empty alternatives are several ways; a growth too steep for three sizes
-        row("(?:(?:||c){2,})*", expo, 1, lin, 1), row("(?:(?:||)b){2,}?", expo, 1, lin, 1)));
+        row("(?:(?:||c){2,})*", expo, 1, lin, 1), row("(?:(?:||)b){2,}?", expo, 1, lin, 1),
+        // a quadratic part whose factor, the series' least taken away, comes out at the exponential bar
+        row("(?:1(?!^)^|\\B\\s$|((?:$){0,2}))(?:1{2,}){0,2}?\\x61(?:[^][ab])", poly, 2, poly, 3)));
 
 TEST(GrowthAnalysis, IsCancelledByTheMatchesFlag) {
     const std::atomic<bool> cancel{true};
