@@ -6,9 +6,12 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "text/code_page.h"
 #include "text/cp932_table.h"
 
 namespace tarnwick {
@@ -113,6 +116,42 @@ TEST(Utf8Bridge, ConvertsBothWaysAndMarksWhatCp932Lacks) {
     EXPECT_EQ(codePage932ToUtf8("\x82\xA0\r\n"), "\xE3\x81\x82\r\n");
     // Unlike toWideString, the bridge keeps zero bytes: it carries whole texts.
     EXPECT_EQ(codePage932ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// A thread remembers the characters it has converted: a text must convert
+// the same after thousands of others as on a thread that met none of them.
+TEST(Conversion, WhatAThreadHasConvertedBeforeChangesNothing) {
+    const std::string edges = std::string("\0\n\r ~az\x7F\x80\x81\x82\x85\x9F\xA0\xA1\xDF\xE0\xEA\xFC\xFD\xFE\xFF", 23) +
+                              "\x40\x7E\x9E\xA0";
+    const std::vector<wchar_t> wideEdges = {L'\0', L'a', 0x7F, 0x80, 0xA5, 0x3042, 0x5343, 0xF8F0, 0xFF10,
+                                            0xFFFD, 0xFFFF, 0xD800, 0x1F600, 0x20B9F, -1};
+    std::mt19937 random(20261213);
+    std::vector<std::string> narrow(3000);
+    std::vector<WideText> wide(narrow.size());
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        const std::size_t length = random() % 12;
+        for (std::size_t k = 0; k < length; ++k) {
+            narrow[i] += random() % 3 == 0 ? static_cast<char>(random() % 256) : edges[random() % edges.size()];
+            wide[i] += random() % 3 == 0 ? static_cast<wchar_t>(random() % 0x10000) : wideEdges[random() % wideEdges.size()];
+        }
+    }
+    std::vector<WideText> decodedAlone(narrow.size());
+    std::vector<NarrowText> encodedAlone(narrow.size());
+    for (std::size_t i = 0; i < narrow.size(); i += 10) {  // each on a thread of its own, which met nothing before
+        std::thread([&, i] {
+            decodedAlone[i] = codepage::decode932(narrow[i].data(), narrow[i].size());
+            encodedAlone[i] = codepage::encode932(wide[i].data(), wide[i].size());
+        }).join();
+    }
+    std::thread([&] {
+        for (std::size_t i = narrow.size(); i-- > 0;) {  // all of them, those alone last
+            const WideText decoded = codepage::decode932(narrow[i].data(), narrow[i].size());
+            const NarrowText encoded = codepage::encode932(wide[i].data(), wide[i].size());
+            if (i % 10 != 0) continue;
+            EXPECT_EQ(decoded, decodedAlone[i]) << testing::PrintToString(narrow[i]);
+            EXPECT_EQ(encoded, encodedAlone[i]) << i;
+        }
+    }).join();
 }
 
 }  // namespace
