@@ -4,13 +4,12 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "text/code_page.h"
+#include "text/code_page_backend.h"
 #include "text/code_page_rules.h"
 
 namespace tarnwick::codepage {
@@ -83,77 +82,12 @@ std::string encode(const char* encoding, std::size_t maxBytesPerChar, const wcha
     return out;
 }
 
-// Code page 932 is stateless, and every conversion makes one wide character
-// of each character (characterBytes932), so a text converts as its
-// characters do one by one. Each thread keeps what iconv gave for each
-// character it has met: a text of characters met before converts by lookup,
-// without iconv's call per character and its module's indirections.
-struct Memo {
-    static constexpr wchar_t unknownWide = static_cast<wchar_t>(-1);
-    static constexpr std::uint16_t unknownBytes = 0xFFFF;  // no lead byte is 0xFF
-    // By the byte, or lead byte * 256 + trail byte.
-    std::vector<wchar_t> decoded = std::vector<wchar_t>(0x10000, unknownWide);
-    // By the character: its byte, or lead byte * 256 + trail byte.
-    std::vector<std::uint16_t> encoded = std::vector<std::uint16_t>(0x10000, unknownBytes);
-};
-
-Memo& memo() {
-    thread_local Memo kept;
-    return kept;
-}
-
 }  // namespace
 
-WideText decode932(const char* bytes, std::size_t length) {
-    Memo& known = memo();
-    WideText out;
-    out.reserve(length);
-    for (std::size_t at = 0; at < length;) {
-        const std::size_t n = characterBytes932(bytes + at, length - at);
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const std::size_t key = n == 1 ? lead : lead * 256u + static_cast<unsigned char>(bytes[at + 1]);
-        wchar_t& character = known.decoded[key];
-        if (character == Memo::unknownWide) {
-            const WideText one = decode("CP932", bytes + at, n, characterBytes932);
-            if (one.size() != 1) {
-                out += one;
-                at += n;
-                continue;
-            }
-            character = one.front();
-        }
-        out += character;
-        at += n;
-    }
-    return out;
+WideText platformDecode932(const char* bytes, std::size_t length) {
+    return decode("CP932", bytes, length, characterBytes932);
 }
-
-NarrowText encode932(const wchar_t* chars, std::size_t length) {
-    Memo& known = memo();
-    NarrowText out;
-    out.reserve(length * 2);
-    for (std::size_t i = 0; i < length; ++i) {
-        const wchar_t c = chars[i];
-        if (c < 0 || c > 0xFFFF) {
-            out += encode("CP932", 2, chars + i, 1);
-            continue;
-        }
-        std::uint16_t& bytes = known.encoded[static_cast<std::size_t>(c)];
-        if (bytes == Memo::unknownBytes) {
-            const NarrowText one = encode("CP932", 2, chars + i, 1);
-            if (one.empty() || one.size() > 2) {
-                out += one;
-                continue;
-            }
-            bytes = one.size() == 1 ? static_cast<unsigned char>(one[0])
-                                    : static_cast<std::uint16_t>(static_cast<unsigned char>(one[0]) * 256u +
-                                                                 static_cast<unsigned char>(one[1]));
-        }
-        if (bytes > 0xFF) out += static_cast<char>(bytes >> 8);
-        out += static_cast<char>(bytes & 0xFF);
-    }
-    return out;
-}
+NarrowText platformEncode932(const wchar_t* chars, std::size_t length) { return encode("CP932", 2, chars, length); }
 
 WideText decodeUtf8(const char* bytes, std::size_t length) { return decode("UTF-8", bytes, length, invalidSpanUtf8); }
 std::string encodeUtf8(const wchar_t* chars, std::size_t length) { return encode("UTF-8", 4, chars, length); }

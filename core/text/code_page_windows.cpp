@@ -18,6 +18,7 @@
 #include <string>
 
 #include "text/code_page.h"
+#include "text/code_page_backend.h"
 #include "text/code_page_rules.h"
 
 namespace tarnwick::codepage {
@@ -131,13 +132,13 @@ std::mutex& conversionTurn() {
 
 }  // namespace
 
-WideText decode932(const char* bytes, std::size_t length) {
+WideText platformDecode932(const char* bytes, std::size_t length) {
     const std::lock_guard<std::mutex> lock(conversionTurn());
     useJapaneseCodePage();
     return byZeroFreePieces<char, WideText>(bytes, length, decodePiece);
 }
 
-NarrowText encode932(const wchar_t* chars, std::size_t length) {
+NarrowText platformEncode932(const wchar_t* chars, std::size_t length) {
     const std::lock_guard<std::mutex> lock(conversionTurn());
     useJapaneseCodePage();
     return byZeroFreePieces<wchar_t, NarrowText>(chars, length, encodePiece);
