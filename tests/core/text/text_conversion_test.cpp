@@ -123,8 +123,8 @@ TEST(Utf8Bridge, ConvertsBothWaysAndMarksWhatCp932Lacks) {
 TEST(Conversion, WhatAThreadHasConvertedBeforeChangesNothing) {
     const std::string edges = std::string("\0\n\r ~az\x7F\x80\x81\x82\x85\x9F\xA0\xA1\xDF\xE0\xEA\xFC\xFD\xFE\xFF", 23) +
                               "\x40\x7E\x9E\xA0";
-    const std::vector<wchar_t> wideEdges = {L'\0', L'a', 0x7F, 0x80, 0xA5, 0x3042, 0x5343, 0xF8F0, 0xFF10,
-                                            0xFFFD, 0xFFFF, 0xD800, 0x1F600, 0x20B9F, -1};
+    const std::vector<long> wideEdges = {0, 'a', 0x7F, 0x80, 0xA5, 0x3042, 0x5343, 0xF8F0, 0xFF10,
+                                         0xFFFD, 0xFFFF, 0xD800, 0x1F600, 0x20B9F, -1};
     std::mt19937 random(20261213);
     std::vector<std::string> narrow(3000);
     std::vector<WideText> wide(narrow.size());
@@ -132,7 +132,8 @@ TEST(Conversion, WhatAThreadHasConvertedBeforeChangesNothing) {
         const std::size_t length = random() % 12;
         for (std::size_t k = 0; k < length; ++k) {
             narrow[i] += random() % 3 == 0 ? static_cast<char>(random() % 256) : edges[random() % edges.size()];
-            wide[i] += random() % 3 == 0 ? static_cast<wchar_t>(random() % 0x10000) : wideEdges[random() % wideEdges.size()];
+            wide[i] += static_cast<wchar_t>(random() % 3 == 0 ? static_cast<long>(random() % 0x10000)
+                                                              : wideEdges[random() % wideEdges.size()]);
         }
     }
     std::vector<WideText> decodedAlone(narrow.size());
