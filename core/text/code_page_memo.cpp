@@ -37,15 +37,17 @@ bool isSurrogate(long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
+// The tables' addresses are taken once: mingw-w64 emulates thread-local
+// storage, and the compiler would otherwise ask for it at every character.
 WideText decode932(const char* bytes, std::size_t length) {
-    Memo& known = memo();
+    wchar_t* const decoded = memo().decoded.data();
     WideText out;
     out.reserve(length);
     for (std::size_t at = 0; at < length;) {
         const std::size_t n = characterBytes932(bytes + at, length - at);
         const auto lead = static_cast<unsigned char>(bytes[at]);
         const std::size_t key = n == 1 ? lead : lead * 256u + static_cast<unsigned char>(bytes[at + 1]);
-        wchar_t& character = known.decoded[key];
+        wchar_t& character = decoded[key];
         if (character == Memo::unknownWide) {
             const WideText one = platformDecode932(bytes + at, n);
             if (one.size() != 1 || one.front() == Memo::unknownWide) {
@@ -62,33 +64,38 @@ WideText decode932(const char* bytes, std::size_t length) {
 }
 
 NarrowText encode932(const wchar_t* chars, std::size_t length) {
-    Memo& known = memo();
-    NarrowText out;
-    out.reserve(length * 2);
+    std::uint16_t* const encoded = memo().encoded.data();
+    NarrowText out(length * 2, '\0');  // never more than two bytes a character
+    std::size_t used = 0;
+    const auto append = [&](const NarrowText& bytes) {
+        out.replace(used, bytes.size(), bytes);
+        used += bytes.size();
+    };
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<long>(chars[i]);
         if (c < 0 || c > 0xFFFF || isSurrogate(c)) {
             // A pair of UTF-16 surrogates goes to the converter as the one character it is.
             const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < length && isSurrogate(chars[i + 1]) &&
                               static_cast<long>(chars[i + 1]) >= 0xDC00;
-            out += platformEncode932(chars + i, pair ? 2 : 1);
+            append(platformEncode932(chars + i, pair ? 2 : 1));
             if (pair) ++i;
             continue;
         }
-        std::uint16_t& bytes = known.encoded[static_cast<std::size_t>(c)];
+        std::uint16_t& bytes = encoded[static_cast<std::size_t>(c)];
         if (bytes == Memo::unknownBytes) {
             const NarrowText one = platformEncode932(chars + i, 1);
             if (one.empty() || one.size() > 2) {
-                out += one;
+                append(one);
                 continue;
             }
             bytes = one.size() == 1 ? static_cast<unsigned char>(one[0])
                                     : static_cast<std::uint16_t>(static_cast<unsigned char>(one[0]) * 256u +
                                                                  static_cast<unsigned char>(one[1]));
         }
-        if (bytes > 0xFF) out += static_cast<char>(bytes >> 8);
-        out += static_cast<char>(bytes & 0xFF);
+        if (bytes > 0xFF) out[used++] = static_cast<char>(bytes >> 8);
+        out[used++] = static_cast<char>(bytes & 0xFF);
     }
+    out.resize(used);
     return out;
 }
 
