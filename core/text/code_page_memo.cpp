@@ -65,19 +65,15 @@ WideText decode932(const char* bytes, std::size_t length) {
 
 NarrowText encode932(const wchar_t* chars, std::size_t length) {
     std::uint16_t* const encoded = memo().encoded.data();
-    NarrowText out(length * 2, '\0');  // never more than two bytes a character
-    std::size_t used = 0;
-    const auto append = [&](const NarrowText& bytes) {
-        out.replace(used, bytes.size(), bytes);
-        used += bytes.size();
-    };
+    NarrowText out;
+    out.reserve(length * 2);
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<long>(chars[i]);
         if (c < 0 || c > 0xFFFF || isSurrogate(c)) {
             // A pair of UTF-16 surrogates goes to the converter as the one character it is.
             const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < length && isSurrogate(chars[i + 1]) &&
                               static_cast<long>(chars[i + 1]) >= 0xDC00;
-            append(platformEncode932(chars + i, pair ? 2 : 1));
+            out += platformEncode932(chars + i, pair ? 2 : 1);
             if (pair) ++i;
             continue;
         }
@@ -85,17 +81,16 @@ NarrowText encode932(const wchar_t* chars, std::size_t length) {
         if (bytes == Memo::unknownBytes) {
             const NarrowText one = platformEncode932(chars + i, 1);
             if (one.empty() || one.size() > 2) {
-                append(one);
+                out += one;
                 continue;
             }
             bytes = one.size() == 1 ? static_cast<unsigned char>(one[0])
                                     : static_cast<std::uint16_t>(static_cast<unsigned char>(one[0]) * 256u +
                                                                  static_cast<unsigned char>(one[1]));
         }
-        if (bytes > 0xFF) out[used++] = static_cast<char>(bytes >> 8);
-        out[used++] = static_cast<char>(bytes & 0xFF);
+        if (bytes > 0xFF) out += static_cast<char>(bytes >> 8);
+        out += static_cast<char>(bytes & 0xFF);
     }
-    out.resize(used);
     return out;
 }
 
