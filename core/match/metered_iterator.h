@@ -5,10 +5,14 @@
 // instead of a hang or a crash. The copies and comparisons are what bound the
 // work: the engine enters a group, a repetition's pass or a look-ahead by
 // copying its position and fails an empty alternative by comparing it,
-// without moving or reading. Moves and reads are not counted: the engine
-// compares a position with the text's end before it reads or moves it, so
-// each of them already stands beside a counted step, and counting them too
-// only made every character of a match dearer.
+// without moving or reading. Moves, reads and assignments are not counted:
+// the engine compares a position with the text's end before it reads or
+// moves it, and assigns a position only where it has just copied one (to set
+// a group's or a pass's start and to put the old one back) or to copy the
+// groups of a run whose start it counted, so each of them already stands
+// beside a counted step. Every count is a write to memory on the engine's
+// path through each character, and counting those too made that path a
+// quarter slower.
 
 #include <atomic>
 #include <cstddef>
@@ -126,12 +130,7 @@ public:
         : position_(other.position_), meter_(other.meter_) {
         count();
     }
-    TARNWICK_ALWAYS_INLINE MeteredIterator& operator=(const MeteredIterator& other) {
-        position_ = other.position_;
-        meter_ = other.meter_;
-        count();
-        return *this;
-    }
+    MeteredIterator& operator=(const MeteredIterator& other) = default;
     ~MeteredIterator() = default;
 
     const wchar_t* base() const { return position_; }

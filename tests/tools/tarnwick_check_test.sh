@@ -152,16 +152,16 @@ Needed|--first-only needs --replace too|--first-only には --replace も必要�
 ROWS
 stderr_is explainInvalid 2 "tarnwick-check: Invalid expression (7) at character 1: Unicode properties such as \\p{Han} are not part of this grammar; try a class such as [一-龥] or [[:alpha:]]" \
     "$check" --explain '\p{Han}+' <<< '漢字'
-stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 88 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'
-stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — expects «東»; found «a» · N ms · 87 steps" \
+stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 51 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'
+stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — expects «東»; found «a» · N ms · 55 steps" \
     "$check" --explain '東京' < <(printf 'ab\n東京都')
 # Where the attempt that got furthest failed, and the look-alike it would have taken there.
-stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 377 steps" \
+stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 248 steps" \
     "$check" --explain '\D*\d+-\d+' < <(printf 'tel 03－1234')
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
 stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、3 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
-stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a» · N ms · 87 ステップ" \
+stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a» · N ms · 55 ステップ" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
 stderr_is unreadableInJapanese 3 "tarnwick-check: /nonexistent を読めません: そのようなファイルやディレクトリはありません" \
     env LC_ALL=ja_JP.UTF-8 "$check" 'a*' /nonexistent
@@ -181,7 +181,7 @@ else
     echo "FAIL helpInJapanese: $(LC_ALL=ja_JP.UTF-8 "$check" --help | head -n 3)"
     failures=$((failures + 1))
 fi
-stderr_is explainStopped 2 "tarnwick-check: Stopped at the work limit (11) after 64,007,196 steps, N ms" \
+stderr_is explainStopped 2 "tarnwick-check: Stopped at the work limit (11) after 64,007,043 steps, N ms" \
     "$check" --explain '(a+)+b' <<< aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac
 printf '(\\d+)-(\\d+)\n' > "${TMPDIR:-/tmp}/tarnwick-expression.$$"
 printf '03-1234' > "${TMPDIR:-/tmp}/tarnwick-text.$$"
@@ -224,22 +224,22 @@ if not isinstance(d.pop("ms", 0.0), float): d["ms"] = "not a number"
 print(json.dumps(d, sort_keys=True, ensure_ascii=False))')
     if [ "$got" = "$want" ]; then echo "ok   $name"; else echo "FAIL $name: $got"; failures=$((failures + 1)); fi
 }
-json_is jsonSpans '{"explanation": "Match: 3 capture groups", "groups": [{"end": 5, "start": 0, "text": "東京xy"}, {"end": 3, "start": 0, "text": "東京"}, null, {"end": 5, "start": 4, "text": "y"}], "status": "matched", "steps": 105}' \
+json_is jsonSpans '{"explanation": "Match: 3 capture groups", "groups": [{"end": 5, "start": 0, "text": "東京xy"}, {"end": 3, "start": 0, "text": "東京"}, null, {"end": 5, "start": 4, "text": "y"}], "status": "matched", "steps": 59}' \
     "$check" --json '(.+)(z)?x(y)' < <(printf '東\n京xy')
-json_is jsonCrLfInput '{"explanation": "Match: 1 capture group", "groups": [{"end": 6, "start": 0, "text": "abcd"}, {"end": 5, "start": 1, "text": "bc"}], "status": "matched", "steps": 55}' \
+json_is jsonCrLfInput '{"explanation": "Match: 1 capture group", "groups": [{"end": 6, "start": 0, "text": "abcd"}, {"end": 5, "start": 1, "text": "bc"}], "status": "matched", "steps": 33}' \
     "$check" --json 'a(bc)d' < <(printf 'ab\r\ncd')
 json_is jsonInvalid '{"code": 5, "explanation": "Invalid expression (5) at character 3: unmatched parenthesis", "groups": [], "position": 2, "reason": "unmatched parenthesis", "status": "invalid"}' \
     "$check" --json '(a' <<< 'a'
-json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 88}' \
+json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 55}' \
     "$check" --json 'b+' < <(printf 'a\r\nbbc')
-json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 84}' \
+json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 52}' \
     "$check" --json --raw 'b' < <(printf 'a\nbc')
 # The look-alike hints: each kind where its twin is taken and the found character is not.
-json_is jsonLookAlikes '{"explanation": "No match: stops at character 3 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here", "furthest": {"at": 2, "expected": "one of «0-9»", "found": "３"}, "groups": [], "hints": [{"at": 2, "found": "３", "kind": "fullwidth-digit", "message": "found «３» (a full-width digit): the expression takes «3» here", "twin": "3"}], "status": "noMatch", "steps": 92}' \
+json_is jsonLookAlikes '{"explanation": "No match: stops at character 3 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here", "furthest": {"at": 2, "expected": "one of «0-9»", "found": "３"}, "groups": [], "hints": [{"at": 2, "found": "３", "kind": "fullwidth-digit", "message": "found «３» (a full-width digit): the expression takes «3» here", "twin": "3"}], "status": "noMatch", "steps": 64}' \
     "$check" --json '[0-9][0-9][0-9]' < <(printf '12３')
-json_is jsonKanaRange '{"explanation": "No match: stops at character 1 — expects one of «ァ-ン»; found «ヴ» — «ァ-ン» leaves out «ヴヵヶー»", "furthest": {"at": 0, "expected": "one of «ァ-ン»", "found": "ヴ"}, "groups": [], "hints": [{"at": 1, "end": 4, "kind": "kana-range", "left": "ヴヵヶー", "message": "«ァ-ン» leaves out «ヴヵヶー»"}], "partial": {"end": 6, "start": 1, "text": "ァイオリン"}, "status": "noMatch", "steps": 103}' \
+json_is jsonKanaRange '{"explanation": "No match: stops at character 1 — expects one of «ァ-ン»; found «ヴ» — «ァ-ン» leaves out «ヴヵヶー»", "furthest": {"at": 0, "expected": "one of «ァ-ン»", "found": "ヴ"}, "groups": [], "hints": [{"at": 1, "end": 4, "kind": "kana-range", "left": "ヴヵヶー", "message": "«ァ-ン» leaves out «ヴヵヶー»"}], "partial": {"end": 6, "start": 1, "text": "ァイオリン"}, "status": "noMatch", "steps": 64}' \
     "$check" --json '[ァ-ン]+' < <(printf 'ヴァイオリン')
-json_is jsonCp932 '{"explanation": "Match, no capture groups", "groups": [{"end": 2, "hex": "938c8b9e", "start": 0}], "status": "matched", "steps": 42}' \
+json_is jsonCp932 '{"explanation": "Match, no capture groups", "groups": [{"end": 2, "hex": "938c8b9e", "start": 0}], "status": "matched", "steps": 25}' \
     "$check" --json --cp932 '..' < <(printf '\x93\x8c\x8b\x9e')
 
 # --from-cpp reads the expression as a C++ literal; a refused one is bad usage.
