@@ -32,11 +32,40 @@ inline std::size_t characterBytes932(const char* p, std::size_t left) {
     return 1;
 }
 
-// How many characters `length` bytes hold, counted as characterBytes932 steps.
+// How many characters `length` bytes hold, as characterBytes932 steps over
+// them, but without a step per character: after a byte that cannot lead a
+// pair a character starts, so in each run of lead bytes every other one
+// starts a pair, and the run's last, where it is left over, pairs with the
+// byte after the run when that is a trail byte. The texts it counts are as
+// long as a window holds, twice on every evaluation.
 inline std::size_t characterCount932(const char* text, std::size_t length) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < length; ++count) at += characterBytes932(text + at, length - at);
-    return count;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t pairs = 0;
+    for (std::size_t at = 0; at < length;) {
+        if (!isLeadByte932(bytes[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < length && isLeadByte932(bytes[end])) ++end;
+        const std::size_t run = end - at;
+        pairs += run / 2;
+        if (run % 2 == 1 && end < length && isTrailByte932(bytes[end])) {
+            ++pairs;
+            ++end;
+        }
+        at = end;
+    }
+    return length - pairs;
+}
+
+// Whether the last character of `length` bytes is a lead byte without its
+// trail byte: the run of lead bytes they end with is one byte longer than its pairs.
+inline bool endsInLoneLeadByte932(const char* text, std::size_t length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t run = 0;
+    while (run < length && isLeadByte932(bytes[length - 1 - run])) ++run;
+    return run % 2 == 1;
 }
 inline std::size_t characterCount932(const std::string& text) { return characterCount932(text.data(), text.size()); }
 

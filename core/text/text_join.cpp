@@ -25,17 +25,13 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
         const std::size_t breakStart = pair ? lf - 1 : lf;
         joined.text.append(text, from, breakStart - from);
         char* data = joined.text.data();
-        std::size_t lastBytes = 0;
-        while (counted < joined.text.size()) {
-            lastBytes = codepage::characterBytes932(data + counted, joined.text.size() - counted);
-            counted += lastBytes;
-            ++characters;
-        }
+        characters += codepage::characterCount932(data + counted, joined.text.size() - counted);
         // A lead byte whose character the break cut short would pair with the
         // next line's first byte; a byte that never pairs converts as it did.
-        if (lastBytes == 1 && codepage::isLeadByte932(static_cast<unsigned char>(data[counted - 1]))) {
-            data[counted - 1] = codepage::unpairedInvalidByte;
+        if (codepage::endsInLoneLeadByte932(data + counted, joined.text.size() - counted)) {
+            joined.text.back() = codepage::unpairedInvalidByte;
         }
+        counted = joined.text.size();
         const std::size_t width = pair ? 2 : 1;
         const std::size_t before = joined.removed.empty() ? 0 : joined.removed.back().widthSoFar;
         joined.removed.push_back({characters, width, before + width});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/code_page.h"
+#include "text/code_page_rules.h"
 #include "text/cp932_table.h"
 
 namespace tarnwick {
@@ -120,6 +121,25 @@ TEST(Utf8Bridge, ConvertsBothWaysAndMarksWhatCp932Lacks) {
 
 // A thread remembers the characters it has converted: a text must convert
 // the same after thousands of others as on a thread that met none of them.
+// Counting by runs of lead bytes gives what a conversion makes, one wide
+// character for each: texts of long runs of bytes that may lead, trail or both.
+TEST(Conversion, CharactersCountAsTheyConvert) {
+    const std::string bytes("\x81\x9F\xE0\xFC\x82\x40\x7E\x7F\x80\xA0\xFD\x00a\r", 14);
+    std::mt19937 random(932);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (std::size_t n = random() % 40; n > 0; --n) text += bytes[random() % (random() % 2 == 0 ? 5 : bytes.size())];
+        EXPECT_EQ(codepage::characterCount932(text.data(), text.size()),
+                  codepage::decode932(text.data(), text.size()).size())
+            << testing::PrintToString(text);
+        std::size_t last = 0;  // the last character's bytes, stepped to one by one
+        for (std::size_t at = 0; at < text.size(); at += last) last = codepage::characterBytes932(text.data() + at, text.size() - at);
+        EXPECT_EQ(codepage::endsInLoneLeadByte932(text.data(), text.size()),
+                  last == 1 && codepage::isLeadByte932(static_cast<unsigned char>(text.back())))
+            << testing::PrintToString(text);
+    }
+}
+
 TEST(Conversion, WhatAThreadHasConvertedBeforeChangesNothing) {
     const std::string edges = std::string("\0\n\r ~az\x7F\x80\x81\x82\x85\x9F\xA0\xA1\xDF\xE0\xEA\xFC\xFD\xFE\xFF", 23) +
                               "\x40\x7E\x9E\xA0";
