@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 
 #include "pattern/pattern_error.h"
 
@@ -112,6 +113,33 @@ struct WorkMeter {
 // otherwise make one counted step arbitrarily long.
 inline thread_local WorkMeter* runningMeter = nullptr;
 
+// How a position finds the meter of its run. Where a thread's own variable
+// is one read, a position is its pointer alone and the meter the thread's
+// running one: the engine copies and saves positions at every character, and
+// at half the size its path through each character is about a tenth shorter.
+// mingw-w64 emulates thread-local storage with a call at every read, so there
+// each position carries its meter.
+struct ThreadMeterLink {
+    ThreadMeterLink() = default;
+    explicit ThreadMeterLink(WorkMeter*) {}
+    TARNWICK_ALWAYS_INLINE WorkMeter* meter() const { return runningMeter; }
+};
+
+struct CarriedMeterLink {
+    CarriedMeterLink() = default;
+    explicit CarriedMeterLink(WorkMeter* meter) : meter_(meter) {}
+    TARNWICK_ALWAYS_INLINE WorkMeter* meter() const { return meter_; }
+
+private:
+    WorkMeter* meter_ = nullptr;
+};
+
+#if defined(_WIN32)
+using MeterLink = CarriedMeterLink;
+#else
+using MeterLink = ThreadMeterLink;
+#endif
+
 class MeteredIterator {
 public:
     using iterator_category = std::bidirectional_iterator_tag;
@@ -124,11 +152,12 @@ public:
     TARNWICK_ALWAYS_INLINE MeteredIterator() {
         if (runningMeter != nullptr) runningMeter->quietStep();
     }
-    MeteredIterator(const wchar_t* position, WorkMeter* meter) : position_(position), meter_(meter) {}
+    // `meter` is the one running on this thread.
+    MeteredIterator(const wchar_t* position, WorkMeter* meter) : position_(position), link_(meter) {}
     // A copy is how the engine enters a group, a pass or a look-ahead.
     TARNWICK_ALWAYS_INLINE MeteredIterator(const MeteredIterator& other)
-        : position_(other.position_), meter_(other.meter_) {
-        count();
+        : position_(other.position_), link_(other.link_) {
+        if (WorkMeter* meter = counting()) meter->step();
     }
     MeteredIterator& operator=(const MeteredIterator& other) = default;
     ~MeteredIterator() = default;
@@ -155,21 +184,25 @@ public:
         return old;
     }
     // A comparison is the one step of a failing empty alternative.
-    // The engine's unset sub-matches hold iterators without a meter.
     TARNWICK_ALWAYS_INLINE friend bool operator==(const MeteredIterator& a, const MeteredIterator& b) {
-        WorkMeter* meter = a.meter_ != nullptr ? a.meter_ : b.meter_;
+        WorkMeter* meter = a.counting();
+        if (meter == nullptr) meter = b.counting();
         if (meter == nullptr) return a.position_ == b.position_;
         meter->step();
         return a.position_ == b.position_ || meter->stopped;
     }
 
 private:
-    TARNWICK_ALWAYS_INLINE void count() const {
-        if (meter_ != nullptr) meter_->step();
-    }
+    // The meter that counts what is done with this position: none for an
+    // unset one, which the engine copies with its groups and states (its
+    // construction was counted), so that every platform counts the same steps.
+    TARNWICK_ALWAYS_INLINE WorkMeter* counting() const { return position_ != nullptr ? link_.meter() : nullptr; }
 
     const wchar_t* position_ = nullptr;
-    WorkMeter* meter_ = nullptr;
+    [[no_unique_address]] MeterLink link_;
 };
+
+static_assert(sizeof(MeteredIterator) == sizeof(const wchar_t*) + (std::is_empty_v<MeterLink> ? 0 : sizeof(WorkMeter*)),
+              "a position is no larger than what it holds");
 
 }  // namespace tarnwick
