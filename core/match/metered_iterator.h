@@ -119,16 +119,22 @@ inline thread_local WorkMeter* runningMeter = nullptr;
 // at half the size its path through each character is about a tenth shorter.
 // mingw-w64 emulates thread-local storage with a call at every read, so there
 // each position carries its meter.
+// Each gives the meter that counts what is done with a position: none for an
+// unset one (no position), which the engine copies with its groups and
+// states after counting their construction.
 struct ThreadMeterLink {
     ThreadMeterLink() = default;
     explicit ThreadMeterLink(WorkMeter*) {}
-    TARNWICK_ALWAYS_INLINE WorkMeter* meter() const { return runningMeter; }
+    TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t* position) const {
+        return position != nullptr ? runningMeter : nullptr;
+    }
 };
 
 struct CarriedMeterLink {
     CarriedMeterLink() = default;
     explicit CarriedMeterLink(WorkMeter* meter) : meter_(meter) {}
-    TARNWICK_ALWAYS_INLINE WorkMeter* meter() const { return meter_; }
+    // An unset position carries no meter.
+    TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t*) const { return meter_; }
 
 private:
     WorkMeter* meter_ = nullptr;
@@ -193,10 +199,7 @@ public:
     }
 
 private:
-    // The meter that counts what is done with this position: none for an
-    // unset one, which the engine copies with its groups and states (its
-    // construction was counted), so that every platform counts the same steps.
-    TARNWICK_ALWAYS_INLINE WorkMeter* counting() const { return position_ != nullptr ? link_.meter() : nullptr; }
+    TARNWICK_ALWAYS_INLINE WorkMeter* counting() const { return link_.meterOf(position_); }
 
     const wchar_t* position_ = nullptr;
     [[no_unique_address]] MeterLink link_;
