@@ -11,10 +11,11 @@
 // a group's or a pass's start and to put the old one back) or to copy the
 // groups of a run whose start it counted, so each of them already stands
 // beside a counted step. Every count is a write to memory on the engine's
-// path through each character, and counting those too made that path a
-// quarter slower.
+// path through each character: counting those too made every character of a
+// match dearer.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -113,18 +114,17 @@ struct WorkMeter {
 // otherwise make one counted step arbitrarily long.
 inline thread_local WorkMeter* runningMeter = nullptr;
 
-// How a position finds the meter of its run. Where a thread's own variable
-// is one read, a position is its pointer alone and the meter the thread's
-// running one: the engine copies and saves positions at every character, and
-// at half the size its path through each character is about a tenth shorter.
-// mingw-w64 emulates thread-local storage with a call at every read, so there
-// each position carries its meter.
-// Each gives the meter that counts what is done with a position: none for an
-// unset one (no position), which the engine copies with its groups and
-// states after counting their construction.
+// How a position finds the meter of its run, which counts what is done with
+// it; an unset position (no position) has none: the engine copies those with
+// its groups and states, and their construction was counted. Where a thread's
+// own variable is one read, a position is its pointer alone and the meter the
+// thread's running one: the engine copies and saves positions at every
+// character, and at half the size its path through each character is about a
+// tenth shorter. mingw-w64 emulates thread-local storage with a call at every
+// read, so there each position carries its meter.
 struct ThreadMeterLink {
     ThreadMeterLink() = default;
-    explicit ThreadMeterLink(WorkMeter*) {}
+    explicit ThreadMeterLink([[maybe_unused]] WorkMeter* meter) { assert(meter == runningMeter); }
     TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t* position) const {
         return position != nullptr ? runningMeter : nullptr;
     }
@@ -133,7 +133,6 @@ struct ThreadMeterLink {
 struct CarriedMeterLink {
     CarriedMeterLink() = default;
     explicit CarriedMeterLink(WorkMeter* meter) : meter_(meter) {}
-    // An unset position carries no meter.
     TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t*) const { return meter_; }
 
 private:
