@@ -80,7 +80,7 @@ package: build windows
 	    awk -F'\t' '$$1 == "ARPSIZE" { print "Installed apps: install location C:\\Program Files\\Tarnwick\\, estimated size " $$2 " KB" }'
 
 bench: build windows
-	$(BUILD)/bench/tarnwick-bench
+	$(BUILD)/bench/tarnwick-bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	bench/window_keystrokes.sh $(BUILD)/app/gtk/tarnwick
 	TARNWICK_BENCH_MODE=search TARNWICK_BENCH_CASES="1 KB,1 MiB" bench/window_keystrokes.sh $(BUILD)/app/gtk/tarnwick
 	WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine $(BUILD_WIN)/bench/tarnwick-evaluation-timing.exe

@@ -22,6 +22,7 @@
 #include "match/guarded_match.h"
 #include "text/line_ends.h"
 #include "reference_pipelines.h"
+#include "fastest_run.h"
 #include "furthest_bench.h"
 #include "library_bench.h"
 #include "window_text.h"
@@ -217,10 +218,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
                 std::string name = run.benchmark_name();
                 name = name.substr(0, name.find("/real_time"));
-                name = name.substr(0, name.find("_median"));
+                name = name.substr(0, name.find("_min"));
                 times_[name] = run.GetAdjustedRealTime();
             }
         }
@@ -280,7 +281,9 @@ private:
 
 template <class Function, class Expression>
 void add(const std::string& name, Function f, Expression expression, const NarrowText& text) {
-    benchmark::RegisterBenchmark(name.c_str(), f, expression, text)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    tarnwick::bench::withFastestRun(benchmark::RegisterBenchmark(name.c_str(), f, expression, text))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "text/text_join.h"
 #include "text/text_conversion.h"
 #include "window_text.h"
+#include "fastest_run.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -36,10 +37,10 @@ void addFurthestBenchmarks() {
         const NarrowText text = joinLines(windowText(bytes));
         for (const auto& [name, expression] : expressions) {
             const std::string suffix = std::string(name) + "/" + sizeName;
-            benchmark::RegisterBenchmark(("wholeMatch/" + suffix).c_str(), wholeMatch, expression, text)
+            withFastestRun(benchmark::RegisterBenchmark(("wholeMatch/" + suffix).c_str(), wholeMatch, expression, text))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("furthest/" + suffix).c_str(), furthest, expression, text)
+            withFastestRun(benchmark::RegisterBenchmark(("furthest/" + suffix).c_str(), furthest, expression, text))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }

@@ -12,6 +12,7 @@
 #include "text/text_conversion.h"
 #include "text/text_join.h"
 #include "window_text.h"
+#include "fastest_run.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -43,13 +44,13 @@ void addLibraryBenchmarks() {
     for (const auto& [sizeName, joined] : texts) {
         for (const auto& [name, expression] : expressions) {
             const std::string suffix = std::string(name) + "/" + sizeName;
-            benchmark::RegisterBenchmark(("libraries/" + suffix).c_str(), libraries, expression, joined)
+            withFastestRun(benchmark::RegisterBenchmark(("libraries/" + suffix).c_str(), libraries, expression, joined))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("libstdc++/" + suffix).c_str(), one<askLibstdcxx>, expression, joined)
+            withFastestRun(benchmark::RegisterBenchmark(("libstdc++/" + suffix).c_str(), one<askLibstdcxx>, expression, joined))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("libc++/" + suffix).c_str(), one<app::askLibcxx>, expression, joined)
+            withFastestRun(benchmark::RegisterBenchmark(("libc++/" + suffix).c_str(), one<app::askLibcxx>, expression, joined))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }

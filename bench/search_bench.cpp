@@ -11,6 +11,7 @@
 #include "match/large_stack.h"
 #include "text/text_conversion.h"
 #include "text/text_join.h"
+#include "fastest_run.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -63,10 +64,10 @@ void addSearchBenchmarks() {
     };
     for (const auto& [name, expression] : expressions) {
         const std::string suffix = std::string("search/") + name + "/1MiB";
-        benchmark::RegisterBenchmark(("ours/" + suffix).c_str(), ours, expression, joined)
+        withFastestRun(benchmark::RegisterBenchmark(("ours/" + suffix).c_str(), ours, expression, joined))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("plain/" + suffix).c_str(), plain, expression, joined)
+        withFastestRun(benchmark::RegisterBenchmark(("plain/" + suffix).c_str(), plain, expression, joined))
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

@@ -13,6 +13,7 @@
 #include "text/text_conversion.h"
 #include "text/text_join.h"
 #include "window_text.h"
+#include "fastest_run.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -76,7 +77,9 @@ void bareEngine(benchmark::State& state, NarrowText expression, NarrowText text)
 void addSplitBenchmarks(const std::string& suffix, const NarrowText& expression, const NarrowText& text) {
     const Stage stage{expression, text};
     const auto add = [&](const std::string& name, void (*f)(benchmark::State&, Stage)) {
-        benchmark::RegisterBenchmark((name + suffix).c_str(), f, stage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+        withFastestRun(benchmark::RegisterBenchmark((name + suffix).c_str(), f, stage))
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     };
     add("split/check/", checkStage);
     add("split/convert/", convertStage);
