@@ -73,9 +73,11 @@ std::uint64_t runMetered(const MatchLimits& limits, std::optional<std::size_t> c
     const auto within = [&](std::size_t room) -> std::size_t {
         const std::uintptr_t top = stackPosition();
         WorkMeter meter(limits.steps, top - std::min(limits.stackBytes, room), limits.cancel);
+        // A run started within another one gives the thread's meter back to it when it ends.
         struct Running {
-            explicit Running(WorkMeter* meter) { runningMeter = meter; }
-            ~Running() { runningMeter = nullptr; }
+            explicit Running(WorkMeter* meter) : outer(runningMeter) { runningMeter = meter; }
+            ~Running() { runningMeter = outer; }
+            WorkMeter* outer;
             Running(const Running&) = delete;
             Running& operator=(const Running&) = delete;
         } running(&meter);
