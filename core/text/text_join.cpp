@@ -16,22 +16,19 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     JoinedText joined;
     joined.text.reserve(text.size());
     joined.wasEmpty = text.empty();
-    std::size_t from = 0;      // the first byte not yet copied
-    std::size_t counted = 0;   // bytes of the joined text whose characters are counted
+    std::size_t from = 0;  // the first byte not yet copied
     std::size_t characters = 0;
     for (std::size_t lf = text.find('\n'); lf != NarrowText::npos; lf = text.find('\n', lf + 1)) {
         const bool pair = lf > from && text[lf - 1] == '\r';
         if (!pair && !loneLineFeeds) continue;
-        const std::size_t breakStart = pair ? lf - 1 : lf;
-        joined.text.append(text, from, breakStart - from);
-        char* data = joined.text.data();
-        characters += codepage::characterCount932(data + counted, joined.text.size() - counted);
+        const std::size_t lineBytes = (pair ? lf - 1 : lf) - from;
+        characters += codepage::characterCount932(text.data() + from, lineBytes);
+        joined.text.append(text, from, lineBytes);
         // A lead byte whose character the break cut short would pair with the
         // next line's first byte; a byte that never pairs converts as it did.
-        if (codepage::endsInLoneLeadByte932(data + counted, joined.text.size() - counted)) {
+        if (codepage::endsInLoneLeadByte932(text.data() + from, lineBytes)) {
             joined.text.back() = codepage::unpairedInvalidByte;
         }
-        counted = joined.text.size();
         const std::size_t width = pair ? 2 : 1;
         const std::size_t before = joined.removed.empty() ? 0 : joined.removed.back().widthSoFar;
         joined.removed.push_back({characters, width, before + width});
