@@ -27,11 +27,9 @@ void checkStage(benchmark::State& state, Stage s) {
     for (auto _ : state) benchmark::DoNotOptimize(checkPattern(toWideString(s.expression)));
 }
 
+// The join converts the text as it joins it.
 void convertStage(benchmark::State& state, Stage s) {
-    for (auto _ : state) {
-        const JoinedText joined = joinLineBreaks(s.text);
-        benchmark::DoNotOptimize(toWideString(joined.text));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(joinLineBreaks(s.text));
 }
 
 void matchStage(benchmark::State& state, Stage s) {
@@ -51,11 +49,13 @@ void composeStage(benchmark::State& state, Stage s) {
     }
     for (auto _ : state) {
         GroupList groups;
+        std::vector<std::size_t> characters;
         for (const auto& span : *attempt.groups) {
-            groups.push_back(span ? toNarrowString(wide.substr(span->start, span->end - span->start)) : NarrowText());
+            groups.push_back(span ? toNarrowString(wide.data() + span->start, span->end - span->start) : NarrowText());
+            characters.push_back(span ? span->end - span->start : 0);
         }
         std::vector<GroupSpan> lines;
-        benchmark::DoNotOptimize(formatGroups(groups, &lines));
+        benchmark::DoNotOptimize(formatGroups(groups, &lines, characters));
     }
 }
 

@@ -68,7 +68,11 @@ std::string shownPart(const NarrowText& part) {
     return cut ? shown + "…" : shown;
 }
 
-MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint, const std::atomic<bool>* cancel) {
+namespace {
+
+// `converted`: the input as toWideString gives it, or null to convert it here.
+MatchOutcome matchConverted(const NarrowText& pattern, const NarrowText& input, const WideText* converted,
+                            NoMatchHint hint, const std::atomic<bool>* cancel) {
     const auto started = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     MatchOutcome outcome;
@@ -76,7 +80,9 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint,
     try {
         // The pattern first: an invalid one needs no conversion of the text.
         const CheckedPattern checked = checkPattern(toWideString(pattern), cancel);
-        const WideText wideInput = toWideString(input);
+        WideText convertedHere;
+        if (converted == nullptr) converted = &(convertedHere = toWideString(input));
+        const WideText& wideInput = *converted;
         matching = true;
         MatchLimits limits = limitsFor(wideInput.size());
         limits.cancel = cancel;
@@ -97,6 +103,17 @@ MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint,
     }
     outcome.cost.milliseconds = elapsed();
     return outcome;
+}
+
+}  // namespace
+
+MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint, const std::atomic<bool>* cancel) {
+    return matchConverted(pattern, input, nullptr, hint, cancel);
+}
+
+MatchOutcome matchGroups(const NarrowText& pattern, const NarrowText& input, const WideText& wideInput,
+                         NoMatchHint hint, const std::atomic<bool>* cancel) {
+    return matchConverted(pattern, input, &wideInput, hint, cancel);
 }
 
 void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching) {

@@ -92,6 +92,9 @@ enum class NoMatchHint { search, none };
 // throws MatchCancelled (guarded_match.h) and writes nothing.
 MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint = NoMatchHint::search,
                          const std::atomic<bool>* cancel = nullptr);
+// The same for an input already converted: `wideInput` is toWideString(input).
+MatchOutcome matchGroups(const NarrowText& pattern, const NarrowText& input, const WideText& wideInput,
+                         NoMatchHint hint = NoMatchHint::search, const std::atomic<bool>* cancel = nullptr);
 
 // The no-match hint as a step of its own, for a caller that shows the Result
 // first: the first non-empty part of `input` that `pattern` matches, within

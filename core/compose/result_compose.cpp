@@ -6,22 +6,22 @@
 
 namespace tarnwick {
 
-NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines) {
+NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines, std::span<const std::size_t> characters) {
     NarrowText out;
     std::size_t lineStart = 0;  // in characters of `out`
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::size_t lineBytes = out.size();
-        out += "group[";
-        out += std::to_string(i);
-        out += "] [";
-        out += groups[i];
-        out += "]";
+        out.append("group[").append(std::to_string(i)).append("] [");
+        const std::size_t headingBytes = out.size() - lineBytes;  // ASCII: one character a byte
+        out.append(groups[i]).append("]");
         if (lines) {
-            const std::size_t end = lineStart + codepage::characterCount932(out.data() + lineBytes, out.size() - lineBytes);
-            lines->push_back({lineStart, end});
-            lineStart = end + 2;
+            const std::size_t length = i < characters.size()
+                                           ? headingBytes + characters[i] + 1
+                                           : codepage::characterCount932(out.data() + lineBytes, out.size() - lineBytes);
+            lines->push_back({lineStart, lineStart + length});
+            lineStart += length + 2;
         }
-        out += "\r\n";
+        out.append("\r\n");
     }
     return out;
 }
@@ -30,14 +30,18 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
                                            NoMatchHint hint, const std::atomic<bool>* cancel) {
     if (expression.empty() && joined->wasEmpty) return std::nullopt;
     ComposedResult result;
-    result.outcome = matchGroups(expression, joined->text, hint, cancel);
+    result.outcome = matchGroups(expression, joined->text, joined->wide, hint, cancel);
+    // Each group's characters, before its span counts the removed breaks in:
+    // a wide character converts to one character.
+    std::vector<std::size_t> characters;
+    for (const auto& span : result.outcome.spans) characters.push_back(span ? span->end - span->start : 0);
     // Positions as the user counts them: the removed line breaks back in.
     for (auto& span : result.outcome.spans) {
         if (span) span = spanBeforeJoin(*joined, *span);
     }
     if (result.outcome.partial) result.outcome.partial->span = spanBeforeJoin(*joined, result.outcome.partial->span);
     placeBeforeJoin(*joined, result.outcome);
-    result.text = formatGroups(result.outcome.groups, &result.lines);
+    result.text = formatGroups(result.outcome.groups, &result.lines, characters);
     result.joined = std::move(joined);
     return result;
 }

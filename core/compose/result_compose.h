@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "compose/regex_service.h"
@@ -48,6 +49,9 @@ std::optional<NarrowText> composeResult(NarrowText expression, NarrowText text);
 
 // One "group[i] [text]\r\n" line per group, whole group texts of any length;
 // with `lines`, each line's place in characters of the text, CR LF excluded.
-NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines = nullptr);
+// `characters`, where a caller knows them, holds how many characters each
+// group's text has, which spares counting them.
+NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines = nullptr,
+                        std::span<const std::size_t> characters = {});
 
 }  // namespace tarnwick

@@ -40,9 +40,14 @@ bool isSurrogate(long c) { return c >= 0xD800 && c <= 0xDFFF; }
 // The tables' addresses are taken once: mingw-w64 emulates thread-local
 // storage, and the compiler would otherwise ask for it at every character.
 WideText decode932(const char* bytes, std::size_t length) {
-    wchar_t* const decoded = memo().decoded.data();
     WideText out;
     out.reserve(length);
+    appendDecoded932(out, bytes, length);
+    return out;
+}
+
+void appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
+    wchar_t* const decoded = memo().decoded.data();
     for (std::size_t at = 0; at < length;) {
         const std::size_t n = characterBytes932(bytes + at, length - at);
         const auto lead = static_cast<unsigned char>(bytes[at]);
@@ -60,7 +65,6 @@ WideText decode932(const char* bytes, std::size_t length) {
         out += character;
         at += n;
     }
-    return out;
 }
 
 NarrowText encode932(const wchar_t* chars, std::size_t length) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "text/code_page.h"
 #include "text/code_page_rules.h"
 
 namespace tarnwick {
@@ -11,30 +12,40 @@ namespace {
 // In code page 932 neither CR nor LF is ever the second byte of a character,
 // so a byte loop removes exactly the breaks the engine would, and it cannot
 // fail or run into a work limit on a long text. The joined text converts to
-// what the text converts to, its removed breaks left out.
+// what the text converts to, its removed breaks left out; it is converted
+// line by line as it is joined, so that a break's place in characters is
+// where the conversion stands, without counting characters again.
 JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     JoinedText joined;
     joined.text.reserve(text.size());
+    joined.wide.reserve(text.size());
     joined.wasEmpty = text.empty();
     std::size_t from = 0;  // the first byte not yet copied
-    std::size_t characters = 0;
+    const auto convertFrom = [&](std::size_t joinedBytes) {
+        codepage::appendDecoded932(joined.wide, joined.text.data() + joinedBytes, joined.text.size() - joinedBytes);
+    };
     for (std::size_t lf = text.find('\n'); lf != NarrowText::npos; lf = text.find('\n', lf + 1)) {
         const bool pair = lf > from && text[lf - 1] == '\r';
         if (!pair && !loneLineFeeds) continue;
         const std::size_t lineBytes = (pair ? lf - 1 : lf) - from;
-        characters += codepage::characterCount932(text.data() + from, lineBytes);
+        const std::size_t joinedBytes = joined.text.size();
         joined.text.append(text, from, lineBytes);
         // A lead byte whose character the break cut short would pair with the
         // next line's first byte; a byte that never pairs converts as it did.
         if (codepage::endsInLoneLeadByte932(text.data() + from, lineBytes)) {
             joined.text.back() = codepage::unpairedInvalidByte;
         }
+        convertFrom(joinedBytes);
         const std::size_t width = pair ? 2 : 1;
         const std::size_t before = joined.removed.empty() ? 0 : joined.removed.back().widthSoFar;
-        joined.removed.push_back({characters, width, before + width});
+        joined.removed.push_back({joined.wide.size(), width, before + width});
         from = lf + 1;
     }
+    const std::size_t joinedBytes = joined.text.size();
     joined.text.append(text, from);
+    convertFrom(joinedBytes);
+    // As toWideString converts: up to the first zero character.
+    joined.wide.resize(std::find(joined.wide.begin(), joined.wide.end(), L'\0') - joined.wide.begin());
     return joined;
 }
 

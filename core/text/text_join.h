@@ -18,6 +18,7 @@ struct RemovedBreak {
 
 struct JoinedText {
     NarrowText text;
+    WideText wide;  // `text` converted, as toWideString converts it
     std::vector<RemovedBreak> removed;  // in order
     bool wasEmpty = true;               // the text before the join
 };

@@ -19,6 +19,7 @@
 #include "compose/regex_service.h"
 #include "compose/search_service.h"
 #include "regexp_generator.h"
+#include "text/text_conversion.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool hasFailed(const tarnwick::MatchOutcome& outcome) {
 json ours(const std::string& pattern, const Case& c) {
     std::cout.setstate(std::ios::badbit);  // an invalid pattern's report line is not wanted here
     // The text as it is: no line break is removed before a search here.
-    const tarnwick::JoinedText unjoined{c.text, {}, c.text.empty()};
+    const tarnwick::JoinedText unjoined{c.text, tarnwick::toWideString(c.text), {}, c.text.empty()};
     json verdict;
     if (c.mode == "search") {
         const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(pattern, unjoined);

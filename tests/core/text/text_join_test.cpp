@@ -62,7 +62,9 @@ WideText withoutBreaks(const WideText& text, bool loneLineFeeds) {
 // in a text that is not well formed: a lead byte cut short by a break stays a
 // character of its own instead of pairing with the next line's first byte.
 TEST(Join, JoinedTextConvertsAsTheTextWithoutItsBreaks) {
-    std::vector<NarrowText> texts = {"u||''|\x82\r\n|\xEA\xEA\xEA\xEA\xEA\xEA\x83", "\x82\r\n\r\n\x40", "\x82\n\x82\n\x40"};
+    using namespace std::string_literals;
+    std::vector<NarrowText> texts = {"u||''|\x82\r\n|\xEA\xEA\xEA\xEA\xEA\xEA\x83", "\x82\r\n\r\n\x40", "\x82\n\x82\n\x40",
+                                     "a\r\n\x82\0\r\nb"s, "\0\r\n"s, "\x93\x8C\r\n\0"s};
     const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\x82\r\n", "\xE0\n", "\x81", "\xFC", "\x40", "|",
                                              "\x80", "\xA0", "\xFD", "\x7F", "a", "\x93\x8C"};
     std::mt19937 random(20);
@@ -79,6 +81,10 @@ TEST(Join, JoinedTextConvertsAsTheTextWithoutItsBreaks) {
     for (const NarrowText& text : texts) {
         EXPECT_EQ(toWideString(joinLineBreaks(text).text), withoutBreaks(toWideString(text), false)) << testing::PrintToString(text);
         EXPECT_EQ(toWideString(joinUserLines(text).text), withoutBreaks(toWideString(text), true)) << testing::PrintToString(text);
+        // Converted while it is joined, the text is what converting it after would give.
+        for (const JoinedText& joined : {joinLineBreaks(text), joinUserLines(text)}) {
+            EXPECT_EQ(joined.wide, toWideString(joined.text)) << testing::PrintToString(text);
+        }
     }
 }
 
