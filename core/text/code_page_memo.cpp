@@ -9,6 +9,7 @@
 // a text of characters met before converts by lookup, without the
 // converter's work per call (iconv's module, Windows' locale and checks).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -48,53 +49,88 @@ WideText decode932(const char* bytes, std::size_t length) {
 
 void appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
     wchar_t* const decoded = memo().decoded.data();
+    // One wide character a byte at most, but for the converter's own answers.
+    std::size_t used = out.size();
+    out.resize(used + length);
+    wchar_t* next = out.data() + used;
     for (std::size_t at = 0; at < length;) {
         const std::size_t n = characterBytes932(bytes + at, length - at);
         const auto lead = static_cast<unsigned char>(bytes[at]);
         const std::size_t key = n == 1 ? lead : lead * 256u + static_cast<unsigned char>(bytes[at + 1]);
         wchar_t& character = decoded[key];
-        if (character == Memo::unknownWide) {
+        if (character == Memo::unknownWide) [[unlikely]] {
             const WideText one = platformDecode932(bytes + at, n);
             if (one.size() != 1 || one.front() == Memo::unknownWide) {
-                out += one;
                 at += n;
+                used = static_cast<std::size_t>(next - out.data());
+                if (out.size() < used + one.size() + (length - at)) out.resize(used + one.size() + (length - at));
+                next = std::copy(one.begin(), one.end(), out.data() + used);
                 continue;
             }
             character = one.front();
         }
-        out += character;
+        *next++ = character;
         at += n;
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+namespace {
+
+struct Converted {
+    char* next;     // after the bytes written
+    bool pair;      // a UTF-16 surrogate pair: one character of two wide ones
+};
+
+// The character at chars[i] as the converter gives it, which its table may
+// keep, written at `next` with room left for two bytes of each character
+// after it. Out of the loop, which stays small enough for its registers.
+[[gnu::noinline]] Converted encodeConverted(NarrowText& out, char* next, const wchar_t* chars, std::size_t length,
+                                            std::size_t i, std::uint16_t* encoded) {
+    const auto c = static_cast<long>(chars[i]);
+    bool pair = false;
+    NarrowText converted;
+    if (c < 0 || c > 0xFFFF || isSurrogate(c)) {
+        pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < length && isSurrogate(chars[i + 1]) &&
+               static_cast<long>(chars[i + 1]) >= 0xDC00;
+        converted = platformEncode932(chars + i, pair ? 2 : 1);
+    } else {
+        converted = platformEncode932(chars + i, 1);
+        if (converted.size() == 1) encoded[c] = static_cast<unsigned char>(converted[0]);
+        if (converted.size() == 2) {
+            encoded[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(converted[0]) * 256u +
+                                                    static_cast<unsigned char>(converted[1]));
+        }
+    }
+    const auto used = static_cast<std::size_t>(next - out.data());
+    const std::size_t needed = used + converted.size() + 2 * (length - i - (pair ? 2 : 1));
+    if (out.size() < needed) out.resize(needed);
+    return {std::copy(converted.begin(), converted.end(), out.data() + used), pair};
+}
+
+}  // namespace
+
+// Written through a pointer: a char may alias anything, so appending byte by
+// byte made the compiler reload the string's size and buffer at every byte,
+// which took half the time of encoding.
 NarrowText encode932(const wchar_t* chars, std::size_t length) {
     std::uint16_t* const encoded = memo().encoded.data();
-    NarrowText out;
-    out.reserve(length * 2);
+    NarrowText out(length * 2, '\0');  // two bytes a character at most, but for the converter's own answers
+    char* next = out.data();
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<long>(chars[i]);
-        if (c < 0 || c > 0xFFFF || isSurrogate(c)) {
-            // A pair of UTF-16 surrogates goes to the converter as the one character it is.
-            const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < length && isSurrogate(chars[i + 1]) &&
-                              static_cast<long>(chars[i + 1]) >= 0xDC00;
-            out += platformEncode932(chars + i, pair ? 2 : 1);
-            if (pair) ++i;
-            continue;
+        // A surrogate never has an entry: it converts only with its other half.
+        const std::uint16_t bytes = c >= 0 && c <= 0xFFFF ? encoded[static_cast<std::size_t>(c)] : Memo::unknownBytes;
+        if (bytes == Memo::unknownBytes) [[unlikely]] {
+            const Converted converted = encodeConverted(out, next, chars, length, i, encoded);
+            next = converted.next;
+            if (converted.pair) ++i;
+        } else {
+            if (bytes > 0xFF) *next++ = static_cast<char>(bytes >> 8);
+            *next++ = static_cast<char>(bytes & 0xFF);
         }
-        std::uint16_t& bytes = encoded[static_cast<std::size_t>(c)];
-        if (bytes == Memo::unknownBytes) {
-            const NarrowText one = platformEncode932(chars + i, 1);
-            if (one.empty() || one.size() > 2) {
-                out += one;
-                continue;
-            }
-            bytes = one.size() == 1 ? static_cast<unsigned char>(one[0])
-                                    : static_cast<std::uint16_t>(static_cast<unsigned char>(one[0]) * 256u +
-                                                                 static_cast<unsigned char>(one[1]));
-        }
-        if (bytes > 0xFF) out += static_cast<char>(bytes >> 8);
-        out += static_cast<char>(bytes & 0xFF);
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 
