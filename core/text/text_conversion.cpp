@@ -1,6 +1,5 @@
 #include "text/text_conversion.h"
 
-#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -20,7 +19,8 @@ WideText toWideString(const NarrowText& text) { return codepage::decode932(text.
 NarrowText toNarrowString(const WideText& text) { return codepage::encode932(text.data(), lengthToZero(text)); }
 
 NarrowText toNarrowString(const wchar_t* text, std::size_t length) {
-    return codepage::encode932(text, static_cast<std::size_t>(std::find(text, text + length, L'\0') - text));
+    const wchar_t* zero = std::wmemchr(text, L'\0', length);
+    return codepage::encode932(text, zero != nullptr ? static_cast<std::size_t>(zero - text) : length);
 }
 
 NarrowText utf8ToCodePage932(const std::string& utf8) {
