@@ -1,6 +1,7 @@
 #include "text/text_join.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 
 #include "text/code_page.h"
@@ -45,7 +46,9 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     joined.text.append(text, from);
     convertFrom(joinedBytes);
     // As toWideString converts: up to the first zero character.
-    joined.wide.resize(std::find(joined.wide.begin(), joined.wide.end(), L'\0') - joined.wide.begin());
+    if (const wchar_t* zero = std::wmemchr(joined.wide.data(), L'\0', joined.wide.size())) {
+        joined.wide.resize(static_cast<std::size_t>(zero - joined.wide.data()));
+    }
     return joined;
 }
 
