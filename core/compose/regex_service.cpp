@@ -70,9 +70,10 @@ std::string shownPart(const NarrowText& part) {
 
 namespace {
 
-// `converted`: the input as toWideString gives it, or null to convert it here.
+// `converted`: the input as toWideString gives it, or null to convert it here;
+// `joined`, where the input is a joined text, may spare converting it back.
 MatchOutcome matchConverted(const NarrowText& pattern, const NarrowText& input, const WideText* converted,
-                            NoMatchHint hint, const std::atomic<bool>* cancel) {
+                            const JoinedText* joined, NoMatchHint hint, const std::atomic<bool>* cancel) {
     const auto started = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     MatchOutcome outcome;
@@ -88,7 +89,13 @@ MatchOutcome matchConverted(const NarrowText& pattern, const NarrowText& input, 
         limits.cancel = cancel;
         MatchAttempt attempt = hint == NoMatchHint::search ? matchWholeOrPart(checked, wideInput, limits)
                                                            : matchWhole(checked, wideInput, limits);
-        auto textOf = [&](GroupSpan span) { return toNarrowString(wideInput.data() + span.start, span.end - span.start); };
+        auto textOf = [&](GroupSpan span) {
+            // The whole text, as group 0 of a whole-text match is, is the joined text itself where that converts back.
+            if (joined != nullptr && joined->convertsBack && span.start == 0 && span.end == wideInput.size()) {
+                return NarrowText(joined->text.c_str());
+            }
+            return toNarrowString(wideInput.data() + span.start, span.end - span.start);
+        };
         outcome.cost.steps = attempt.steps;
         if (!attempt.groups) {
             if (attempt.part) outcome.partial = PartialMatch{textOf(*attempt.part), *attempt.part};
@@ -108,12 +115,12 @@ MatchOutcome matchConverted(const NarrowText& pattern, const NarrowText& input, 
 }  // namespace
 
 MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint, const std::atomic<bool>* cancel) {
-    return matchConverted(pattern, input, nullptr, hint, cancel);
+    return matchConverted(pattern, input, nullptr, nullptr, hint, cancel);
 }
 
-MatchOutcome matchGroups(const NarrowText& pattern, const NarrowText& input, const WideText& wideInput,
-                         NoMatchHint hint, const std::atomic<bool>* cancel) {
-    return matchConverted(pattern, input, &wideInput, hint, cancel);
+MatchOutcome matchGroups(const NarrowText& pattern, const JoinedText& joined, NoMatchHint hint,
+                         const std::atomic<bool>* cancel) {
+    return matchConverted(pattern, joined.text, &joined.wide, &joined, hint, cancel);
 }
 
 void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching) {

@@ -6,6 +6,7 @@
 #include "nomatch/kana_ranges.h"
 #include "nomatch/look_alikes.h"
 #include "pattern/pattern_error.h"
+#include "text/text_join.h"
 #include "text/text_types.h"
 
 #include <atomic>
@@ -92,9 +93,9 @@ enum class NoMatchHint { search, none };
 // throws MatchCancelled (guarded_match.h) and writes nothing.
 MatchOutcome matchGroups(NarrowText pattern, NarrowText input, NoMatchHint hint = NoMatchHint::search,
                          const std::atomic<bool>* cancel = nullptr);
-// The same for an input already converted: `wideInput` is toWideString(input).
-MatchOutcome matchGroups(const NarrowText& pattern, const NarrowText& input, const WideText& wideInput,
-                         NoMatchHint hint = NoMatchHint::search, const std::atomic<bool>* cancel = nullptr);
+// The same for a joined text, converted as it was joined.
+MatchOutcome matchGroups(const NarrowText& pattern, const JoinedText& joined, NoMatchHint hint = NoMatchHint::search,
+                         const std::atomic<bool>* cancel = nullptr);
 
 // The no-match hint as a step of its own, for a caller that shows the Result
 // first: the first non-empty part of `input` that `pattern` matches, within

@@ -30,7 +30,7 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
                                            NoMatchHint hint, const std::atomic<bool>* cancel) {
     if (expression.empty() && joined->wasEmpty) return std::nullopt;
     ComposedResult result;
-    result.outcome = matchGroups(expression, joined->text, joined->wide, hint, cancel);
+    result.outcome = matchGroups(expression, *joined, hint, cancel);
     // Each group's characters, before its span counts the removed breaks in:
     // a wide character converts to one character.
     std::vector<std::size_t> characters;

@@ -15,8 +15,11 @@ namespace tarnwick::codepage {
 
 WideText decode932(const char* bytes, std::size_t length);
 // decode932 onto the end of `out`: a text converted piece by piece, each
-// piece ending where a character ends, converts as it does whole.
-void appendDecoded932(WideText& out, const char* bytes, std::size_t length);
+// piece ending where a character ends, converts as it does whole. Gives
+// whether encode932 gives those bytes back from what it appended: every
+// character is valid and the one its wide character converts to (not, for
+// instance, one of the code page's duplicate IBM extensions).
+bool appendDecoded932(WideText& out, const char* bytes, std::size_t length);
 NarrowText encode932(const wchar_t* chars, std::size_t length);
 
 WideText decodeUtf8(const char* bytes, std::size_t length);

@@ -25,6 +25,8 @@ struct Memo {
     static constexpr std::uint16_t unknownBytes = 0xFFFF;                // no lead byte is 0xFF
     // By the byte, or lead byte * 256 + trail byte.
     std::vector<wchar_t> decoded = std::vector<wchar_t>(0x10000, unknownWide);
+    // By the same key: whether that character converts back to the same bytes.
+    std::vector<std::uint8_t> decodedBack = std::vector<std::uint8_t>(0x10000, 0);
     // By the character: its byte, or lead byte * 256 + trail byte.
     std::vector<std::uint16_t> encoded = std::vector<std::uint16_t>(0x10000, unknownBytes);
 };
@@ -47,8 +49,11 @@ WideText decode932(const char* bytes, std::size_t length) {
     return out;
 }
 
-void appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
-    wchar_t* const decoded = memo().decoded.data();
+bool appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
+    Memo& tables = memo();
+    wchar_t* const decoded = tables.decoded.data();
+    const std::uint8_t* const back = tables.decodedBack.data();
+    std::uint8_t convertsBack = 1;
     // One wide character a byte at most, but for the converter's own answers.
     std::size_t used = out.size();
     out.resize(used + length);
@@ -61,18 +66,22 @@ void appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
         if (character == Memo::unknownWide) [[unlikely]] {
             const WideText one = platformDecode932(bytes + at, n);
             if (one.size() != 1 || one.front() == Memo::unknownWide) {
+                convertsBack = 0;
                 at += n;
                 used = static_cast<std::size_t>(next - out.data());
                 if (out.size() < used + one.size() + (length - at)) out.resize(used + one.size() + (length - at));
                 next = std::copy(one.begin(), one.end(), out.data() + used);
                 continue;
             }
+            tables.decodedBack[key] = platformEncode932(one.data(), 1) == NarrowText(bytes + at, n);
             character = one.front();
         }
+        convertsBack &= back[key];
         *next++ = character;
         at += n;
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
+    return convertsBack != 0;
 }
 
 namespace {

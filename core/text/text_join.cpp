@@ -21,9 +21,12 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     joined.text.reserve(text.size());
     joined.wide.reserve(text.size());
     joined.wasEmpty = text.empty();
+    joined.convertsBack = true;  // until a piece does not
     std::size_t from = 0;  // the first byte not yet copied
     const auto convertFrom = [&](std::size_t joinedBytes) {
-        codepage::appendDecoded932(joined.wide, joined.text.data() + joinedBytes, joined.text.size() - joinedBytes);
+        const bool back = codepage::appendDecoded932(joined.wide, joined.text.data() + joinedBytes,
+                                                     joined.text.size() - joinedBytes);
+        joined.convertsBack = joined.convertsBack && back;
     };
     for (std::size_t lf = text.find('\n'); lf != NarrowText::npos; lf = text.find('\n', lf + 1)) {
         const bool pair = lf > from && text[lf - 1] == '\r';

@@ -21,6 +21,9 @@ struct JoinedText {
     WideText wide;  // `text` converted, as toWideString converts it
     std::vector<RemovedBreak> removed;  // in order
     bool wasEmpty = true;               // the text before the join
+    // Known that `wide` converts back to `text` (up to its first zero byte):
+    // no invalid byte, no character the code page holds twice.
+    bool convertsBack = false;
 };
 
 // The text with every CR LF pair removed in one left-to-right pass, as the

@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"crlfInPatternMissesTypedBreaks", "a\\r\\nb", "a\r\nb", ""},
         ComposeCase{"japanese", "(\x82\xA0+)(.)", "\x82\xA0\x82\xA0\x8A\xBF",
                     "group[0] [\x82\xA0\x82\xA0\x8A\xBF]\r\ngroup[1] [\x82\xA0\x82\xA0]\r\ngroup[2] [\x8A\xBF]\r\n"},
+        // The Result shows what the engine saw, converted back: a character the code page
+        // holds twice comes back as the one it converts to, an invalid byte as '?'.
+        ComposeCase{"duplicateCharacter", "[^]*", "\xED\x40", "group[0] [\xFA\x5C]\r\n"},
+        ComposeCase{"invalidByte", "[^]*", "a\x80z", "group[0] [a?z]\r\n"},
+        ComposeCase{"zeroEndsTheText", "[^]*", NarrowText("ab\0cd", 5), "group[0] [ab]\r\n"},
         ComposeCase{"tenthGroupIndex", "(a)(a)(a)(a)(a)(a)(a)(a)(a)(a)", "aaaaaaaaaa",
                     "group[0] [aaaaaaaaaa]\r\ngroup[1] [a]\r\ngroup[2] [a]\r\ngroup[3] [a]\r\ngroup[4] [a]\r\n"
                     "group[5] [a]\r\ngroup[6] [a]\r\ngroup[7] [a]\r\ngroup[8] [a]\r\ngroup[9] [a]\r\ngroup[10] [a]\r\n"}),

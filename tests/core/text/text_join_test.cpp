@@ -66,7 +66,7 @@ TEST(Join, JoinedTextConvertsAsTheTextWithoutItsBreaks) {
     std::vector<NarrowText> texts = {"u||''|\x82\r\n|\xEA\xEA\xEA\xEA\xEA\xEA\x83", "\x82\r\n\r\n\x40", "\x82\n\x82\n\x40",
                                      "a\r\n\x82\0\r\nb"s, "\0\r\n"s, "\x93\x8C\r\n\0"s};
     const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\x82\r\n", "\xE0\n", "\x81", "\xFC", "\x40", "|",
-                                             "\x80", "\xA0", "\xFD", "\x7F", "a", "\x93\x8C"};
+                                             "\x80", "\xA0", "\xFD", "\x7F", "a", "\x93\x8C", "\xED\x40", "\x87\x90"};
     std::mt19937 random(20);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> anyByte(1, 255);  // no zero byte: it ends the text
@@ -84,6 +84,11 @@ TEST(Join, JoinedTextConvertsAsTheTextWithoutItsBreaks) {
         // Converted while it is joined, the text is what converting it after would give.
         for (const JoinedText& joined : {joinLineBreaks(text), joinUserLines(text)}) {
             EXPECT_EQ(joined.wide, toWideString(joined.text)) << testing::PrintToString(text);
+            // ... and it is known exactly when it converts back to the text.
+            const bool same = toNarrowString(joined.wide) == NarrowText(joined.text.c_str());
+            if (joined.text.find('\0') == NarrowText::npos || joined.convertsBack) {
+                EXPECT_EQ(joined.convertsBack, same) << testing::PrintToString(text);
+            }
         }
     }
 }
