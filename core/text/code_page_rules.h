@@ -36,8 +36,8 @@ inline std::size_t characterBytes932(const char* p, std::size_t left) {
 // them, but without a step per character: after a byte that cannot lead a
 // pair a character starts, so in each run of lead bytes every other one
 // starts a pair, and the run's last, where it is left over, pairs with the
-// byte after the run when that is a trail byte. The texts it counts are as
-// long as a window holds, twice on every evaluation.
+// byte after the run when that is a trail byte. A search's Result counts
+// every match's groups with it, as long as a window holds.
 inline std::size_t characterCount932(const char* text, std::size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t pairs = 0;
