@@ -19,8 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <type_traits>
 
+#include "match/running_meter.h"
 #include "pattern/pattern_error.h"
 
 #if defined(_MSC_VER)
@@ -108,42 +108,23 @@ struct WorkMeter {
     bool mayAbandon = true;
 };
 
-// The meter of the match running on this thread. The engine makes unset
-// positions (a sub-match, a repetition's counter) for every group and state
-// at each look-ahead; they are counted here, since a pattern's size would
-// otherwise make one counted step arbitrarily long.
-inline thread_local WorkMeter* runningMeter = nullptr;
-
 // How a position finds the meter of its run, which counts what is done with
-// it; an unset position (no position) has none: the engine copies those with
-// its groups and states, and their construction was counted. Where a thread's
-// own variable is one read, a position is its pointer alone and the meter the
-// thread's running one: the engine copies and saves positions at every
-// character, and at half the size its path through each character is about a
-// tenth shorter. mingw-w64 emulates thread-local storage with a call at every
-// read, so there each position carries its meter.
-struct ThreadMeterLink {
-    ThreadMeterLink() = default;
-    explicit ThreadMeterLink([[maybe_unused]] WorkMeter* meter) { assert(meter == runningMeter); }
+// it: the thread's running meter (running_meter.h), so that a position is
+// its pointer alone. The engine copies and saves positions at every
+// character; with the meter carried in each, twice the size, its path
+// through each character was about a tenth longer on Linux and a fifth on
+// Windows. An unset position (no position) has none: the engine copies those
+// with its groups and states, and their construction was counted. The engine
+// makes unset positions (a sub-match, a repetition's counter) for every
+// group and state at each look-ahead; they are counted as they are made,
+// since a pattern's size would otherwise make one counted step arbitrarily long.
+struct MeterLink {
+    MeterLink() = default;
+    explicit MeterLink([[maybe_unused]] WorkMeter* meter) { assert(meter == runningMeter()); }
     TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t* position) const {
-        return position != nullptr ? runningMeter : nullptr;
+        return position != nullptr ? runningMeter() : nullptr;
     }
 };
-
-struct CarriedMeterLink {
-    CarriedMeterLink() = default;
-    explicit CarriedMeterLink(WorkMeter* meter) : meter_(meter) {}
-    TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t*) const { return meter_; }
-
-private:
-    WorkMeter* meter_ = nullptr;
-};
-
-#if defined(_WIN32)
-using MeterLink = CarriedMeterLink;
-#else
-using MeterLink = ThreadMeterLink;
-#endif
 
 class MeteredIterator {
 public:
@@ -155,7 +136,7 @@ public:
 
     // For the engine's unset sub-matches only: never moved or read.
     TARNWICK_ALWAYS_INLINE MeteredIterator() {
-        if (runningMeter != nullptr) runningMeter->quietStep();
+        if (WorkMeter* meter = runningMeter()) meter->quietStep();
     }
     // `meter` is the one running on this thread.
     MeteredIterator(const wchar_t* position, WorkMeter* meter) : position_(position), link_(meter) {}
@@ -204,7 +185,6 @@ private:
     [[no_unique_address]] MeterLink link_;
 };
 
-static_assert(sizeof(MeteredIterator) == sizeof(const wchar_t*) + (std::is_empty_v<MeterLink> ? 0 : sizeof(WorkMeter*)),
-              "a position is no larger than what it holds");
+static_assert(sizeof(MeteredIterator) == sizeof(const wchar_t*), "a position is its pointer alone");
 
 }  // namespace tarnwick

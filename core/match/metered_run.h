@@ -75,8 +75,8 @@ std::uint64_t runMetered(const MatchLimits& limits, std::optional<std::size_t> c
         WorkMeter meter(limits.steps, top - std::min(limits.stackBytes, room), limits.cancel);
         // A run started within another one gives the thread's meter back to it when it ends.
         struct Running {
-            explicit Running(WorkMeter* meter) : outer(runningMeter) { runningMeter = meter; }
-            ~Running() { runningMeter = outer; }
+            explicit Running(WorkMeter* meter) : outer(runningMeter()) { setRunningMeter(meter); }
+            ~Running() { setRunningMeter(outer); }
             WorkMeter* outer;
             Running(const Running&) = delete;
             Running& operator=(const Running&) = delete;
