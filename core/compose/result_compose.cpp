@@ -32,7 +32,7 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
     ComposedResult result;
     result.outcome = matchGroups(expression, *joined, hint, cancel);
     // Each group's characters, before its span counts the removed breaks in:
-    // a wide character converts to one character.
+    // each wide character of a text from code page 932 converts back to one.
     std::vector<std::size_t> characters;
     for (const auto& span : result.outcome.spans) characters.push_back(span ? span->end - span->start : 0);
     // Positions as the user counts them: the removed line breaks back in.
