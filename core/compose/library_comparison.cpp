@@ -136,7 +136,7 @@ LibraryVerdict verdictOf(std::string library, LibraryAnswer answer) {
 
 LibraryRequest libraryRequest(const NarrowText& expression, const JoinedText& joined, LibraryTask task,
                               const NarrowText& format) {
-    return {toWideString(expression), toWideString(joined.text), task, toWideString(format)};
+    return {toWideString(expression), joined.wide, task, toWideString(format)};
 }
 
 LibraryVerdict compareMatch(std::string library, LibraryAnswer answer, const MatchOutcome& result,

@@ -74,7 +74,7 @@ SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joine
     SearchOutcome outcome;
     guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
         outcome.captureGroups = checked.groups.size() - 1;
-        const WideText input = toWideString(joined.text);
+        const WideText& input = joined.wide;
         Lister lister(input, joined, listed, outcome);
         const std::uint64_t steps = searchEach(checked, input, limitsWith(input, cancel), lister);
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
@@ -87,7 +87,7 @@ ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& for
                              ReplaceScope scope, const std::atomic<bool>* cancel) {
     ReplaceOutcome outcome;
     guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
-        const WideText input = toWideString(joined.text);
+        const WideText& input = joined.wide;
         Replaced replaced = replaceMatches(checked, input, toWideString(format), limitsWith(input, cancel),
                                            scope == ReplaceScope::firstOnly);
         outcome.count = replaced.count;
