@@ -108,24 +108,6 @@ struct WorkMeter {
     bool mayAbandon = true;
 };
 
-// How a position finds the meter of its run, which counts what is done with
-// it: the thread's running meter (running_meter.h), so that a position is
-// its pointer alone. The engine copies and saves positions at every
-// character; with the meter carried in each, twice the size, its path
-// through each character was about a tenth longer on Linux and a fifth on
-// Windows. An unset position (no position) has none: the engine copies those
-// with its groups and states, and their construction was counted. The engine
-// makes unset positions (a sub-match, a repetition's counter) for every
-// group and state at each look-ahead; they are counted as they are made,
-// since a pattern's size would otherwise make one counted step arbitrarily long.
-struct MeterLink {
-    MeterLink() = default;
-    explicit MeterLink([[maybe_unused]] WorkMeter* meter) { assert(meter == runningMeter()); }
-    TARNWICK_ALWAYS_INLINE WorkMeter* meterOf(const wchar_t* position) const {
-        return position != nullptr ? runningMeter() : nullptr;
-    }
-};
-
 class MeteredIterator {
 public:
     using iterator_category = std::bidirectional_iterator_tag;
@@ -139,10 +121,12 @@ public:
         if (WorkMeter* meter = runningMeter()) meter->quietStep();
     }
     // `meter` is the one running on this thread.
-    MeteredIterator(const wchar_t* position, WorkMeter* meter) : position_(position), link_(meter) {}
+    MeteredIterator(const wchar_t* position, [[maybe_unused]] WorkMeter* meter) : position_(position) {
+        assert(meter == runningMeter());
+    }
     // A copy is how the engine enters a group, a pass or a look-ahead.
     TARNWICK_ALWAYS_INLINE MeteredIterator(const MeteredIterator& other)
-        : position_(other.position_), link_(other.link_) {
+        : position_(other.position_) {
         if (WorkMeter* meter = counting()) meter->step();
     }
     MeteredIterator& operator=(const MeteredIterator& other) = default;
@@ -179,10 +163,19 @@ public:
     }
 
 private:
-    TARNWICK_ALWAYS_INLINE WorkMeter* counting() const { return link_.meterOf(position_); }
+    // A position's meter is the thread's running one (running_meter.h), so
+    // that a position is its pointer alone: the engine copies and saves
+    // positions at every character, and with the meter carried in each, twice
+    // the size, its path through each character was about a tenth longer on
+    // Linux and a fifth on Windows. An unset position (no position) has none:
+    // the engine copies those with its groups and states, and their
+    // construction was counted. The engine makes unset positions (a
+    // sub-match, a repetition's counter) for every group and state at each
+    // look-ahead; they are counted as they are made, since a pattern's size
+    // would otherwise make one counted step arbitrarily long.
+    TARNWICK_ALWAYS_INLINE WorkMeter* counting() const { return position_ != nullptr ? runningMeter() : nullptr; }
 
     const wchar_t* position_ = nullptr;
-    [[no_unique_address]] MeterLink link_;
 };
 
 static_assert(sizeof(MeteredIterator) == sizeof(const wchar_t*), "a position is its pointer alone");

@@ -40,8 +40,6 @@ bool isSurrogate(long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
-// The tables' addresses are taken once: mingw-w64 emulates thread-local
-// storage, and the compiler would otherwise ask for it at every character.
 WideText decode932(const char* bytes, std::size_t length) {
     WideText out;
     out.reserve(length);
@@ -49,6 +47,8 @@ WideText decode932(const char* bytes, std::size_t length) {
     return out;
 }
 
+// The tables' addresses are taken once: mingw-w64 emulates thread-local
+// storage, and the compiler would otherwise ask for it at every character.
 bool appendDecoded932(WideText& out, const char* bytes, std::size_t length) {
     Memo& tables = memo();
     wchar_t* const decoded = tables.decoded.data();
