@@ -66,14 +66,18 @@ BoxMarks searchMarks(const SearchOutcome& outcome, const std::vector<std::vector
 
 }  // namespace
 
+std::shared_ptr<const PreparedExpression> prepareBox(const std::string& expression, const std::atomic<bool>* cancel) {
+    return PreparedExpression::prepare(utf8ToCodePage932(expression), cancel);
+}
+
 std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLines lines) {
     const NarrowText narrow = utf8ToCodePage932(text);
     return std::make_shared<const JoinedText>(lines == BoxLines::lineFeeds ? joinUserLines(narrow) : joinLineBreaks(narrow));
 }
 
-Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const JoinedText> text, NoMatchHint hint,
-                          const std::atomic<bool>* cancel, BoxLines lines) {
-    auto composed = composeJoined(utf8ToCodePage932(expression), std::move(text), hint, cancel);
+Evaluation evaluatePrepared(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
+                            NoMatchHint hint, const std::atomic<bool>* cancel, BoxLines lines) {
+    auto composed = composePrepared(expression, std::move(text), hint, cancel);
     Evaluation evaluation;
     if (!composed) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
@@ -87,14 +91,19 @@ Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const J
     return evaluation;
 }
 
-Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
+Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const JoinedText> text, NoMatchHint hint,
+                          const std::atomic<bool>* cancel, BoxLines lines) {
+    return evaluatePrepared(*prepareBox(expression, cancel), std::move(text), hint, cancel, lines);
+}
+
+Evaluation evaluateSearch(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
                           const std::atomic<bool>* cancel, BoxLines lines) {
     Evaluation evaluation;
     if (expression.empty() && text->wasEmpty) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
         return evaluation;
     }
-    SearchOutcome outcome = searchJoined(utf8ToCodePage932(expression), *text, cancel);
+    SearchOutcome outcome = searchPrepared(expression, *text, cancel);
     std::vector<std::vector<GroupSpan>> groupLines;
     setResult(evaluation, formatMatches(outcome, &groupLines), lines);
     evaluation.marks = searchMarks(outcome, groupLines, lines);
@@ -105,21 +114,30 @@ Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const J
     return evaluation;
 }
 
-Evaluation evaluateReplace(const std::string& expression, const std::string& format,
+Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
+                          const std::atomic<bool>* cancel, BoxLines lines) {
+    return evaluateSearch(*prepareBox(expression, cancel), std::move(text), cancel, lines);
+}
+
+Evaluation evaluateReplace(const PreparedExpression& expression, const std::string& format,
                            std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel, BoxLines lines) {
     Evaluation evaluation;
     if (expression.empty() && text->wasEmpty) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
         return evaluation;
     }
-    ReplaceOutcome outcome =
-        replaceJoined(utf8ToCodePage932(expression), utf8ToCodePage932(format), *text, ReplaceScope::every, cancel);
+    ReplaceOutcome outcome = replacePrepared(expression, utf8ToCodePage932(format), *text, ReplaceScope::every, cancel);
     setResult(evaluation, outcome.text, lines);
     evaluation.marks.fault = faultOf(outcome.summary);
     evaluation.status = evaluation.statusWithCost = explainReplace(outcome);
     evaluation.outcome = outcome.summary;
     evaluation.replace = std::make_shared<const ReplaceOutcome>(std::move(outcome));
     return evaluation;
+}
+
+Evaluation evaluateReplace(const std::string& expression, const std::string& format,
+                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel, BoxLines lines) {
+    return evaluateReplace(*prepareBox(expression, cancel), format, std::move(text), cancel, lines);
 }
 
 Evaluation evaluate(const std::string& expression, const std::string& text) {

@@ -9,7 +9,9 @@
 
 #include "growth/growth_analysis.h"
 #include "compose/library_comparison.h"
-#include "compose/regex_service.h"
+#include "compose/match_outcome.h"
+#include "compose/outcome_sentences.h"
+#include "prepared/prepared_expression.h"
 #include "compose/search_service.h"
 #include "result_view.h"
 #include "text/text_join.h"
@@ -38,22 +40,35 @@ enum class BoxLines {
                 // their Result lines are cut sooner (editControlLineCharacters)
 };
 
+// The Expression box's UTF-8 text, prepared: the state an evaluator keeps while only the text changes.
+std::shared_ptr<const PreparedExpression> prepareBox(const std::string& expression,
+                                                     const std::atomic<bool>* cancel = nullptr);
+
 // The Text box's text, joined: the state an evaluator keeps while only the expression changes.
 std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLines lines = BoxLines::lineFeeds);
 
-// The Result for the Expression box's UTF-8 text against a joined Text box
-// (unrepresentable characters become "?"), its lines as `lines` says. With
-// `hint` none, a no-match hint may be added later with addHint. Throws
+// The Result for a prepared expression against a joined Text box, its lines
+// as `lines` says. With `hint` none, a no-match hint may be added later with
+// addHint. Writes nothing (the evaluator writes the report line). Throws
 // MatchCancelled when `cancel` is set meanwhile.
+Evaluation evaluatePrepared(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
+                            NoMatchHint hint, const std::atomic<bool>* cancel = nullptr,
+                            BoxLines lines = BoxLines::lineFeeds);
+// The same for the Expression box's UTF-8 text (unrepresentable characters become "?"), prepared here.
 Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const JoinedText> text, NoMatchHint hint,
                           const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
 
 // Every match in the joined Text box: the Result lists them, the marks show
 // each match's groups in Text and each group line in Result.
+Evaluation evaluateSearch(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
+                          const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
 Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
                           const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
 
 // The joined Text box with every match replaced by `format` (UTF-8): the Result is the replaced text.
+Evaluation evaluateReplace(const PreparedExpression& expression, const std::string& format,
+                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel = nullptr,
+                           BoxLines lines = BoxLines::lineFeeds);
 Evaluation evaluateReplace(const std::string& expression, const std::string& format,
                            std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel = nullptr,
                            BoxLines lines = BoxLines::lineFeeds);

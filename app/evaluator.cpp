@@ -2,28 +2,38 @@
 
 #include <new>
 
+#include "compose/report_line.h"
+#include "compose/result_compose.h"
 #include "growth/growth_analysis.h"
+#include "language/translation.h"
 #include "library_engines.h"
 #include "match/guarded_match.h"
-#include "compose/result_compose.h"
 #include "text/text_conversion.h"
-#include "language/translation.h"
 
 namespace tarnwick::app {
 namespace {
 
 // A Result outcome that leaves the Result box as it is and says why.
-Evaluation failedEvaluation(const std::exception* failure) {
+Evaluation failedEvaluation(const std::exception_ptr& failure) {
     Evaluation evaluation;
-    evaluation.status = evaluation.statusWithCost = failureStatus(failure);
+    try {
+        if (failure) std::rethrow_exception(failure);
+        evaluation.status = failureStatus(nullptr);
+    } catch (const std::exception& e) {
+        evaluation.status = failureStatus(&e);
+    } catch (...) {
+        evaluation.status = failureStatus(nullptr);
+    }
+    evaluation.statusWithCost = evaluation.status;
     return evaluation;
 }
 
-// The growth of a valid expression; linear where the analysis itself fails
-// (memory, the engine's own limits): the Result is out already and stays.
-GrowthAnalysis growthOf(const std::string& expression, const std::atomic<bool>* cancel) {
+// The growth of a valid expression, measured once and kept with it; linear
+// where the analysis itself fails (memory, the engine's own limits): the
+// Result is out already and stays.
+GrowthAnalysis growthOf(const PreparedExpression& expression, const std::atomic<bool>* cancel) {
     try {
-        return analyseGrowth(toWideString(utf8ToCodePage932(expression)), cancel);
+        return expression.growth(cancel);
     } catch (const MatchCancelled&) {
         throw;
     } catch (...) {
@@ -32,29 +42,39 @@ GrowthAnalysis growthOf(const std::string& expression, const std::atomic<bool>* 
 }
 
 // Each library asked what the Result answered; none where it was no evaluation of the mode's.
-std::vector<LibraryVerdict> librariesOf(const std::string& expression, const JoinedText& joined,
+std::vector<LibraryVerdict> librariesOf(const PreparedExpression& expression, const JoinedText& joined,
                                         const ModeSettings& mode, const Evaluation& evaluation,
                                         const std::atomic<bool>* cancel) {
-    const NarrowText narrow = utf8ToCodePage932(expression);
-    if (mode.mode == Mode::search && evaluation.search) return searchVerdicts(narrow, joined, *evaluation.search, cancel);
+    if (mode.mode == Mode::search && evaluation.search) return common::searchVerdicts(expression.wide(), joined, *evaluation.search, cancel);
     if (mode.mode == Mode::replace && evaluation.replace) {
-        return replaceVerdicts(narrow, utf8ToCodePage932(mode.format), joined, false, *evaluation.replace, cancel);
+        return common::replaceVerdicts(expression.wide(), toWideString(utf8ToCodePage932(mode.format)), joined, false,
+                               *evaluation.replace, cancel);
     }
-    if (mode.mode == Mode::match) return matchVerdicts(narrow, joined, evaluation.outcome, cancel);
+    if (mode.mode == Mode::match) return common::matchVerdicts(expression.wide(), joined, evaluation.outcome, cancel);
     return {};
 }
 
 }  // namespace
 
+Evaluation evaluateStep(const StepInput& input, const std::atomic<bool>* cancel) {
+    switch (input.mode.mode) {
+        case Mode::search: return evaluateSearch(input.prepared, input.text, cancel, input.lines);
+        case Mode::replace: return evaluateReplace(input.prepared, input.mode.format, input.text, cancel, input.lines);
+        case Mode::match: break;
+    }
+    return evaluatePrepared(input.prepared, input.text, NoMatchHint::none, cancel, input.lines);
+}
+
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
+    const Evaluation& evaluation = *outcome.evaluation;
     if (outcome.step == EvaluatorOutcome::Step::result) {
-        showEvaluation(boxes, outcome.evaluation);
+        showEvaluation(boxes, evaluation);
         return;
     }
-    boxes.showMarks(outcome.evaluation.marks);
-    boxes.offerAttack(outcome.evaluation.attackText);
-    boxes.showStatus(outcome.evaluation.statusWithCost);
-    boxes.showLibraries(outcome.evaluation.libraries);
+    boxes.showMarks(evaluation.marks);
+    boxes.offerAttack(evaluation.attackText);
+    boxes.showStatus(evaluation.statusWithCost);
+    boxes.showLibraries(evaluation.libraries);
 }
 
 std::string failureStatus(const std::exception* failure) {
@@ -65,11 +85,7 @@ std::string failureStatus(const std::exception* failure) {
 }
 
 Evaluator::Evaluator(std::function<void()> notify, BoxLines lines, EvaluateStep evaluate)
-    : notify_(std::move(notify)), lines_(lines), evaluate_(evaluate ? std::move(evaluate) : EvaluateStep(
-          [](const std::string& expression, std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel,
-             BoxLines boxLines) {
-              return evaluateJoined(expression, std::move(text), NoMatchHint::none, cancel, boxLines);
-          })),
+    : notify_(std::move(notify)), lines_(lines), evaluate_(evaluate ? std::move(evaluate) : EvaluateStep(evaluateStep)),
       worker_([this] { work(); }) {}
 
 Evaluator::~Evaluator() {
@@ -90,6 +106,7 @@ void Evaluator::change(std::optional<std::string> expression, std::optional<std:
         if (mode) mode_ = std::move(*mode);
         if (text) newText_ = std::move(*text);
         ++state_;
+        changedAt_ = std::chrono::steady_clock::now();
         cancel_ = true;     // the evaluation under way is for an older state
         outcomes_.clear();  // and so are the outcomes not yet taken
     }
@@ -113,17 +130,21 @@ bool Evaluator::evaluating() const {
 }
 
 // The analysis costs more than a match; while keys come, each would be
-// cancelled by the next, after taking a core for nothing.
+// cancelled by the next, after taking a core for nothing. The pause counts
+// from the change: a long text's Result and hint may have taken it already.
 bool Evaluator::settled(std::uint64_t state) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, growthDelay, [&] { return quitting_ || state_ != state; });
+    if (state_ != state) return false;
+    return !wake_.wait_until(lock, changedAt_ + growthDelay, [&] { return quitting_ || state_ != state; });
 }
 
 bool Evaluator::publish(std::uint64_t state, EvaluatorOutcome::Step step, const Evaluation& evaluation) {
+    // The copy is made here, before the lock: the window's thread may be waiting for it.
+    auto made = std::make_shared<const Evaluation>(evaluation);
     {
         const std::lock_guard lock(mutex_);
         if (state != state_) return false;  // a newer state is on its way
-        outcomes_.push_back({step, state, evaluation});
+        outcomes_.push_back({step, state, std::move(made)});
         if (step == EvaluatorOutcome::Step::result) resultOut_ = state;
     }
     arrived_.notify_all();
@@ -131,9 +152,22 @@ bool Evaluator::publish(std::uint64_t state, EvaluatorOutcome::Step step, const 
     return true;
 }
 
+void Evaluator::finish(std::uint64_t state) {
+    {
+        const std::lock_guard lock(mutex_);
+        // A state whose Result could not even be said is as done as it will
+        // be: its waiters go on, and "Evaluating…" ends.
+        if (resultOut_ < state) resultOut_ = state;
+        finished_ = state;
+    }
+    arrived_.notify_all();
+}
+
 void Evaluator::work() {
     std::shared_ptr<const JoinedText> joined = joinedTextBox("", lines_);
     std::optional<std::string> unjoined;  // a Text whose join failed, tried again with the next state
+    std::shared_ptr<const PreparedExpression> prepared;  // kept while the expression stays
+    std::string preparedFor;
     for (;;) {
         std::string expression;
         std::optional<std::string> text;
@@ -151,59 +185,62 @@ void Evaluator::work() {
         }
         ++started_;
         if (text) unjoined = std::move(text);
-        std::optional<Evaluation> failed;
+        bool failed = false;
+        std::exception_ptr failure;
         try {
-            // The kept joined text: converted and joined only when the Text box changed.
+            // The kept joined text: converted and joined only when the Text box changed;
+            // the kept expression: parsed and checked only when Expression changed.
             if (unjoined) {
                 joined = joinedTextBox(*unjoined, lines_);
                 unjoined.reset();
             }
-            Evaluation evaluation = mode.mode == Mode::search    ? evaluateSearch(expression, joined, &cancel_, lines_)
-                                    : mode.mode == Mode::replace ? evaluateReplace(expression, mode.format, joined,
-                                                                                   &cancel_, lines_)
-                                                                 : evaluate_(expression, joined, &cancel_, lines_);
+            if (!prepared || preparedFor != expression) {
+                prepared.reset();
+                prepared = prepareBox(expression, &cancel_);
+                preparedFor = expression;
+            }
+            Evaluation evaluation = evaluate_(StepInput{expression, *prepared, joined, mode, lines_}, &cancel_);
+            if (evaluation.result) writeReportLine(evaluation.outcome);
             // Both boxes empty: there was no match to fail, so no hint either; a search has none.
             const bool noMatch = mode.mode == Mode::match && evaluation.result &&
                                  evaluation.outcome.status == MatchStatus::noMatch;
             bool current = publish(state, EvaluatorOutcome::Step::result, evaluation);
             if (current && noMatch) {
-                const NarrowText narrow = utf8ToCodePage932(expression);
-                composeFurthest(evaluation.outcome, narrow, *joined, &cancel_);
-                addHint(evaluation, composeHint(narrow, *joined, &cancel_));
+                composeFurthest(evaluation.outcome, *prepared, *joined, &cancel_);
+                addHint(evaluation, composeHint(*prepared, *joined, &cancel_));
                 current = publish(state, EvaluatorOutcome::Step::hint, evaluation);
             }
             // What a C++ program's own library answers; an invalid expression too (another may accept it).
             if (current && evaluation.result && !expression.empty()) {
-                addLibraries(evaluation, librariesOf(expression, *joined, mode, evaluation, &cancel_));
+                addLibraries(evaluation, librariesOf(*prepared, *joined, mode, evaluation, &cancel_));
                 current = publish(state, EvaluatorOutcome::Step::libraries, evaluation);
             }
-            // The expression alone decides its growth; an invalid one has none.
-            const bool valid = evaluation.result && evaluation.outcome.status != MatchStatus::invalid;
-            if (current && valid && !expression.empty() && settled(state) &&
-                addGrowth(evaluation, growthOf(expression, &cancel_), mode.mode != Mode::match)) {
-                publish(state, EvaluatorOutcome::Step::growth, evaluation);
+            // The expression alone decides its growth, measured once for it; an invalid one has none.
+            const bool valid = evaluation.result && prepared->valid();
+            if (current && valid && !expression.empty()) {
+                const std::optional<GrowthAnalysis> known = prepared->growthIfKnown();
+                if ((known || settled(state)) && addGrowth(evaluation, known ? *known : growthOf(*prepared, &cancel_),
+                                                           mode.mode != Mode::match)) {
+                    publish(state, EvaluatorOutcome::Step::growth, evaluation);
+                }
             }
         } catch (const MatchCancelled&) {
             // A newer state is waiting; it is taken next.
-        } catch (const std::exception& e) {
-            failed = failedEvaluation(&e);
         } catch (...) {
-            failed = failedEvaluation(nullptr);
+            failed = true;
+            failure = std::current_exception();
         }
-        // Said outside the handler: publishing may itself run short of memory.
+        // Said outside the handler: saying it may itself run short of memory.
         if (failed) {
             try {
-                publish(state, EvaluatorOutcome::Step::result, *failed);
+                publish(state, EvaluatorOutcome::Step::result, failedEvaluation(failure));
             } catch (...) {
-                // Not even the sentence could be made; the waiters are released below.
+                // Not even the sentence could be made; finish() releases the waiters.
             }
         }
+        failure = nullptr;
         tidyLargeStack();  // between two evaluations: a deep one's pages are given back after a shallow one
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = state;
-        }
-        arrived_.notify_all();
+        finish(state);
     }
 }
 

@@ -27,22 +27,36 @@
 #include "box_evaluation.h"
 #include "evaluation_mode.h"
 #include "match/large_stack.h"
+#include "prepared/prepared_expression.h"
 
 namespace tarnwick::app {
 
 struct EvaluatorOutcome {
     enum class Step { result, hint, libraries, growth } step;
     std::uint64_t state;  // counts the changes; the newest state's outcomes only are taken
-    Evaluation evaluation;
+    // Made whole before it is handed over: the window's thread takes it
+    // without waiting for a copy.
+    std::shared_ptr<const Evaluation> evaluation;
 };
 
 // Shows an outcome in the boxes: a Result with its marks and status; a hint
 // with its mark and status, the Result left as it is.
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome);
 
-// The Result step of one state; evaluateJoined unless a test gives another.
-using EvaluateStep = std::function<Evaluation(const std::string& expression, std::shared_ptr<const JoinedText> text,
-                                              const std::atomic<bool>* cancel, BoxLines lines)>;
+// What the Result step of one state is given: the expression as the box
+// holds it and prepared, the joined Text, the mode.
+struct StepInput {
+    const std::string& expression;  // UTF-8
+    const PreparedExpression& prepared;
+    std::shared_ptr<const JoinedText> text;
+    const ModeSettings& mode;
+    BoxLines lines;
+};
+
+// The Result step of one state, in its mode.
+Evaluation evaluateStep(const StepInput& input, const std::atomic<bool>* cancel);
+// The Result step the evaluator runs: evaluateStep unless a test wraps it.
+using EvaluateStep = std::function<Evaluation(const StepInput& input, const std::atomic<bool>* cancel)>;
 
 // The status line when an evaluation failed for want of memory or otherwise.
 std::string failureStatus(const std::exception* failure);
@@ -82,9 +96,11 @@ public:
 
 private:
     void work();
-    // Whether no newer state came within growthDelay: a pause in the typing.
+    // Whether no newer state came within growthDelay of this one's change: a pause in the typing.
     bool settled(std::uint64_t state);
     bool publish(std::uint64_t state, EvaluatorOutcome::Step step, const Evaluation& evaluation);
+    // The state's outcomes are all out, or as far out as they will come.
+    void finish(std::uint64_t state);
 
     std::function<void()> notify_;
     BoxLines lines_;
@@ -96,6 +112,7 @@ private:
     ModeSettings mode_;
     std::optional<std::string> newText_;  // the Text box's text when it changed since the worker last took it
     std::uint64_t state_ = 0;             // the newest state
+    std::chrono::steady_clock::time_point changedAt_;  // when it came
     std::uint64_t resultOut_ = 0;         // the newest state whose Result is out
     std::uint64_t finished_ = 0;          // the newest state the worker is done with
     std::vector<EvaluatorOutcome> outcomes_;

@@ -58,9 +58,7 @@ const std::vector<std::pair<const char*, std::size_t>> sizes = {
     {"1KB", 1024}, {"10KB", 10239}, {"100KB", 100 * 1024}, {"1MiB", 1 << 20}};
 
 void ours(benchmark::State& state, NarrowText expression, NarrowText text) {
-    std::cout.setstate(std::ios::failbit);  // the report line of a stopped match
-    for (auto _ : state) benchmark::DoNotOptimize(tarnwick::composeResult(expression, text));
-    std::cout.clear();
+    for (auto _ : state) benchmark::DoNotOptimize(tarnwick::composeOnce(expression, text));
 }
 
 void plain(benchmark::State& state, NarrowText expression, NarrowText text) {
@@ -122,10 +120,8 @@ void stackStopAt64MiB(benchmark::State& state) {
 // From the widgets' UTF-8 with LF line breaks to the Result shown, as the window does it.
 void window(benchmark::State& state, std::string expression, NarrowText text) {
     const std::string utf8 = tarnwick::fromCrLf(tarnwick::codePage932ToUtf8(text));
-    std::cout.setstate(std::ios::failbit);
     tarnwick::app::evaluate("", utf8);  // the text was typed before the expression
     for (auto _ : state) benchmark::DoNotOptimize(tarnwick::app::evaluate(expression, utf8));
-    std::cout.clear();
 }
 
 // The check alone, as it runs on every key.
@@ -229,7 +225,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::cout << "\nours / plain, ours / PCRE2, bare engine / plain (real time):\n";
+        // Ours beside the bare engine too: the plain pipeline's share of the engine differs by machine.
+        std::cout << "\nours / plain, ours / PCRE2, bare engine / plain, ours / bare engine (real time):\n";
         for (const auto& [name, time] : times_) {
             if (name.rfind("ours/", 0) != 0) continue;
             const std::string rest = name.substr(5);
@@ -242,6 +239,7 @@ public:
             const auto bare = times_.find("bare/" + rest);
             const auto plain = times_.find("plain/" + rest);
             if (bare != times_.end() && plain != times_.end()) std::cout << ' ' << bare->second / plain->second;
+            if (bare != times_.end()) std::cout << ' ' << time / bare->second;
             std::cout << '\n';
         }
         // Each stage's share of one evaluation (µs), and their sum beside ours.

@@ -49,7 +49,7 @@ volatile std::size_t sink = 0;  // keeps the calls' results alive
 void timeCase(const char* name, const std::string& utf8Expression, const char* sizeName, std::size_t bytes) {
     const NarrowText text = tarnwick::bench::windowText(bytes);
     const NarrowText expression = tarnwick::utf8ToCodePage932(utf8Expression);
-    const double ours = microseconds([&] { sink = sink + tarnwick::composeResult(expression, text)->size(); });
+    const double ours = microseconds([&] { sink = sink + tarnwick::composeOnce(expression, text)->size(); });
     const double plain = microseconds([&] { sink = sink + tarnwick::bench::plainPipeline(expression, text).size(); });
     const std::wstring pattern = tarnwick::toWideString(expression);
     const std::wstring wide = tarnwick::toWideString(tarnwick::joinLines(text));

@@ -22,7 +22,7 @@ JoinedText windowLines(std::size_t bytes) { return joinLineBreaks(windowText(byt
 // Both libraries asked and compared with a Result made beforehand, as the evaluator's step does.
 void libraries(benchmark::State& state, NarrowText expression, const JoinedText& joined) {
     const MatchOutcome result = matchGroups(expression, joined.text, NoMatchHint::none);
-    for (auto _ : state) benchmark::DoNotOptimize(app::matchVerdicts(expression, joined, result));
+    for (auto _ : state) benchmark::DoNotOptimize(common::matchVerdicts(expression, joined, result));
 }
 
 template <LibraryAnswer (*ask)(const LibraryRequest&, const MatchLimits&)>
@@ -50,7 +50,7 @@ void addLibraryBenchmarks() {
             withFastestRun(benchmark::RegisterBenchmark(("libstdc++/" + suffix).c_str(), one<askLibstdcxx>, expression, joined))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
-            withFastestRun(benchmark::RegisterBenchmark(("libc++/" + suffix).c_str(), one<app::askLibcxx>, expression, joined))
+            withFastestRun(benchmark::RegisterBenchmark(("libc++/" + suffix).c_str(), one<common::askLibcxx>, expression, joined))
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }

@@ -8,17 +8,19 @@
 #include <utility>
 
 #include "command_line.h"
-#include "pattern/cpp_literal.h"
+#include "compose/report_line.h"
+#include "compose/result_compose.h"
+#include "compose/search_service.h"
 #include "cpp_program.h"
 #include "growth/growth_analysis.h"
 #include "growth_output.h"
 #include "hint_json.h"
 #include "json_result.h"
-#include "library_engines.h"
-#include "compose/result_compose.h"
-#include "compose/search_service.h"
-#include "text/text_conversion.h"
 #include "language/translation.h"
+#include "library_engines.h"
+#include "pattern/cpp_literal.h"
+#include "prepared/prepared_expression.h"
+#include "text/text_conversion.h"
 #include "user_language.h"
 #include "version.h"
 
@@ -54,12 +56,14 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
         }
         pattern = std::move(*read.text);
     }
+    const auto prepared = tarnwick::PreparedExpression::prepareWide(pattern);
     try {
-        const tarnwick::GrowthAnalysis analysis = tarnwick::analyseGrowth(pattern);
+        if (const tarnwick::RegexError* error = prepared->error()) throw *error;
+        const tarnwick::GrowthAnalysis& analysis = prepared->growth();
         // A report in English, in every language, as its JSON is.
         const tarnwick::InEnglish english;
         // The expression's kana ranges that leave kana out, after the growth.
-        const std::vector<tarnwick::KanaRangeHint> ranges = tarnwick::kanaRangeHints(pattern);
+        const std::vector<tarnwick::KanaRangeHint> ranges = prepared->kanaRanges();
         if (json) {
             nlohmann::json out = nlohmann::json::parse(tarnwick::tools::growthJson(analysis, cp932));
             out["hints"] = nlohmann::json::array();
@@ -117,17 +121,17 @@ std::string withClause(const std::string& explanation, const Verdicts& engines) 
 }
 
 // --search: every match listed, as the window's Search mode lists them.
-int searchText(const std::string& expression, const tarnwick::JoinedText& joined, const Output& output) {
-    if (output.json || output.cpp) std::cout.setstate(std::ios::badbit);  // the report line is in the object instead
-    const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(expression, joined);
-    std::cout.clear();
-    const auto engines = output.engines ? std::optional(tarnwick::app::searchVerdicts(expression, joined, outcome))
+int searchText(const tarnwick::PreparedExpression& expression, const tarnwick::JoinedText& joined,
+               const Output& output) {
+    const tarnwick::SearchOutcome outcome = tarnwick::searchPrepared(expression, joined);
+    if (!output.json && !output.cpp) tarnwick::writeReportLine(outcome.summary);  // else it is in the object
+    const auto engines = output.engines ? std::optional(tarnwick::common::searchVerdicts(expression.wide(), joined, outcome))
                                         : std::nullopt;
     if (output.json) {
         tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932, engines ? &*engines : nullptr));
     } else if (output.cpp) {
-        tarnwick::tools::writeOutput(tarnwick::app::cppSearchSnippet(
-            tarnwick::toWideString(expression), tarnwick::toWideString(joined.text), &outcome));
+        tarnwick::tools::writeOutput(
+            tarnwick::common::cppSearchSnippet(expression.wide(), tarnwick::WideText(joined.wide.view()), &outcome));
     } else {
         const tarnwick::NarrowText result = tarnwick::formatMatches(outcome);
         tarnwick::tools::writeOutput(output.cp932 ? result : tarnwick::codePage932ToUtf8(result));
@@ -138,22 +142,20 @@ int searchText(const std::string& expression, const tarnwick::JoinedText& joined
 }
 
 // --replace FORMAT: the joined text with the matches replaced.
-int replaceText(const std::string& expression, const std::string& format, bool firstOnly,
+int replaceText(const tarnwick::PreparedExpression& expression, const std::string& format, bool firstOnly,
                 const tarnwick::JoinedText& joined, const Output& output) {
-    if (output.json || output.cpp) std::cout.setstate(std::ios::badbit);
-    const tarnwick::ReplaceOutcome outcome = tarnwick::replaceJoined(
+    const tarnwick::ReplaceOutcome outcome = tarnwick::replacePrepared(
         expression, format, joined, firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
-    std::cout.clear();
-    const auto engines = output.engines ? std::optional(tarnwick::app::replaceVerdicts(expression, format, joined,
-                                                                                       firstOnly, outcome))
+    if (!output.json && !output.cpp) tarnwick::writeReportLine(outcome.summary);
+    const tarnwick::WideText wideFormat = tarnwick::toWideString(format);
+    const auto engines = output.engines ? std::optional(tarnwick::common::replaceVerdicts(
+                                              expression.wide(), wideFormat, joined, firstOnly, outcome))
                                         : std::nullopt;
     if (output.json) {
         tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932, engines ? &*engines : nullptr));
     } else if (output.cpp) {
-        tarnwick::tools::writeOutput(tarnwick::app::cppReplaceSnippet(tarnwick::toWideString(expression),
-                                                                        tarnwick::toWideString(format),
-                                                                      tarnwick::toWideString(joined.text), firstOnly,
-                                                                      &outcome));
+        tarnwick::tools::writeOutput(tarnwick::common::cppReplaceSnippet(
+            expression.wide(), wideFormat, tarnwick::WideText(joined.wide.view()), firstOnly, &outcome));
     } else {
         tarnwick::tools::writeOutput(output.cp932 ? outcome.text : tarnwick::codePage932ToUtf8(outcome.text));
     }
@@ -166,7 +168,7 @@ int replaceText(const std::string& expression, const std::string& format, bool f
 
 int main(int argc, char** argv) {
     using tarnwick::tr;
-    tarnwick::app::speakUserLanguage();
+    tarnwick::common::speakUserLanguage();
     CLI::App app{tr("Evaluates EXPRESSION against the text of FILE (standard input when absent) as the Tarnwick "
                     "window does, and writes the Result text (CR LF line ends)."),
                  "tarnwick-check"};
@@ -274,27 +276,29 @@ int main(int argc, char** argv) {
         auto joined = std::make_shared<const tarnwick::JoinedText>(raw ? tarnwick::joinLineBreaks(text)
                                                                         : tarnwick::joinUserLines(text));
         const Output output{cp932, json, cpp, explain, engines};
-        if (search) return searchText(expression, *joined, output);
+        // Parsed and checked once for every step below.
+        const auto prepared = tarnwick::PreparedExpression::prepare(expression);
+        if (search) return searchText(*prepared, *joined, output);
         if (replaceOption->count() > 0) {
             if (!cp932) format = tarnwick::utf8ToCodePage932(format);
-            return replaceText(expression, format, firstOnly, *joined, output);
+            return replaceText(*prepared, format, firstOnly, *joined, output);
         }
         const std::shared_ptr<const tarnwick::JoinedText> matched = joined;  // for --cpp, without a copy of the text
-        if (json || cpp) std::cout.setstate(std::ios::badbit);  // the report line is in the object or the snippet instead
-        auto composed = tarnwick::composeJoined(expression, std::move(joined),
-                                                explain || json ? tarnwick::NoMatchHint::search : tarnwick::NoMatchHint::none);
-        std::cout.clear();
-        const Verdicts verdicts = engines && composed ? std::optional(tarnwick::app::matchVerdicts(
-                                                            expression, *matched, composed->outcome))
+        auto composed = tarnwick::composePrepared(
+            *prepared, std::move(joined), explain || json ? tarnwick::NoMatchHint::search : tarnwick::NoMatchHint::none,
+            nullptr, tarnwick::PartText::whole);
+        // The report line, where the Result is written; the object and the snippet have it in their own words.
+        if (composed && !json && !cpp) tarnwick::writeReportLine(composed->outcome);
+        const Verdicts verdicts = engines && composed ? std::optional(tarnwick::common::matchVerdicts(
+                                                            prepared->wide(), *matched, composed->outcome))
                                                       : std::nullopt;
         if (json) {
             tarnwick::tools::writeOutput(
                 tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932, verdicts ? &*verdicts : nullptr));
         }
         if (cpp) {
-            tarnwick::tools::writeOutput(tarnwick::app::cppSnippet(tarnwick::toWideString(expression),
-                                                                     tarnwick::toWideString(matched->text),
-                                                                     composed ? &*composed : nullptr));
+            tarnwick::tools::writeOutput(tarnwick::common::cppSnippet(
+                prepared->wide(), tarnwick::WideText(matched->wide.view()), composed ? &*composed : nullptr));
         }
         if (!composed) return static_cast<int>(emptyResult);
         if (!json && !cpp) tarnwick::tools::writeOutput(cp932 ? composed->text : tarnwick::codePage932ToUtf8(composed->text));

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     using tarnwick::tr;
-    tarnwick::app::speakUserLanguage();
+    tarnwick::common::speakUserLanguage();
     CLI::App app{tr("Encrypts or decrypts standard input with the key and writes the result to standard output. "
                     "encrypt and encrypt-ecc print the function's own newline first. A trailing line break of a "
                     "hex text is ignored."),

@@ -5,7 +5,7 @@
 #include <gtkmm/clipboard.h>
 #include <gtkmm/separatormenuitem.h>
 
-#include "cpp_program.h"
+#include "mode_program.h"
 #include "expression_literal.h"
 #include "library_answers_view.h"
 #include "language/translation.h"

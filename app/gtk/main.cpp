@@ -40,7 +40,7 @@ bool answeredOption(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The program has always ended with status 1, however it is closed.
     constexpr int exitStatus = 1;
-    tarnwick::app::speakUserLanguage();
+    tarnwick::common::speakUserLanguage();
     if (answeredOption(argc, argv)) return 0;
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "tarnwick: %s\n",

@@ -7,7 +7,7 @@
 #include "user_language.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    tarnwick::app::speakUserLanguage();
+    tarnwick::common::speakUserLanguage();
     // A Unicode dialog: its boxes keep Japanese whatever the system's code page.
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN), nullptr, tarnwick::win32::mainDialogProc, 0);
     return 1;  // the program has always ended with status 1

@@ -15,11 +15,11 @@ constexpr std::size_t matchesInFull = 100;
 std::string number(std::size_t n) { return std::to_string(n); }
 std::string code(PatternError error) { return std::to_string(static_cast<int>(error)); }
 
-ListedMatch listed(const GroupSpans& spans, const WideText& text, const JoinedText& joined) {
+ListedMatch listed(const GroupSpans& spans, const RequestText& text, const JoinedText& joined) {
     ListedMatch match;
     for (const auto& span : spans) {
         const bool inside = span && span->start <= span->end && span->end <= text.size();
-        match.groups.push_back(inside ? toNarrowString(text.substr(span->start, span->end - span->start)) : "");
+        match.groups.push_back(inside ? toNarrowString(text.data() + span->start, span->end - span->start) : "");
         match.spans.push_back(inside ? std::optional(spanBeforeJoin(joined, *span)) : std::nullopt);
     }
     return match;
@@ -134,9 +134,14 @@ LibraryVerdict verdictOf(std::string library, LibraryAnswer answer) {
 
 }  // namespace
 
+LibraryRequest libraryRequest(const WideText& expression, const EngineText& text, LibraryTask task,
+                              const WideText& format) {
+    return {expression, RequestText(text.view()), task, format};
+}
+
 LibraryRequest libraryRequest(const NarrowText& expression, const JoinedText& joined, LibraryTask task,
                               const NarrowText& format) {
-    return {toWideString(expression), joined.wide, task, toWideString(format)};
+    return {toWideString(expression), RequestText(WideText(joined.wide.view())), task, toWideString(format)};
 }
 
 LibraryVerdict compareMatch(std::string library, LibraryAnswer answer, const MatchOutcome& result,
@@ -213,7 +218,7 @@ LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const R
             if (a.count != result.count) {
                 clause = trFormat("{1}: {2} replacements (here {3})", {verdict.library, number(a.count), number(result.count)});
             } else if (verdict.replaced != result.text) {
-                const WideText theirs = a.replaced;
+                const WideText& theirs = a.replaced;
                 const WideText here = toWideString(result.text);
                 const auto parted = std::mismatch(theirs.begin(), theirs.end(), here.begin(), here.end());
                 const auto at = static_cast<std::size_t>(parted.first - theirs.begin());

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "compose/match_steps.h"
+#include "compose/report_line.h"
 #include "text/code_page_rules.h"
 
 namespace tarnwick {
@@ -26,11 +28,12 @@ NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines, 
     return out;
 }
 
-std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::shared_ptr<const JoinedText> joined,
-                                           NoMatchHint hint, const std::atomic<bool>* cancel) {
+std::optional<ComposedResult> composePrepared(const PreparedExpression& expression,
+                                             std::shared_ptr<const JoinedText> joined, NoMatchHint hint,
+                                             const std::atomic<bool>* cancel, PartText partText) {
     if (expression.empty() && joined->wasEmpty) return std::nullopt;
     ComposedResult result;
-    result.outcome = matchGroups(expression, *joined, hint, cancel);
+    result.outcome = matchStep(expression, *joined, hint, cancel, partText);
     // Each group's characters, before its span counts the removed breaks in:
     // each wide character of a text from code page 932 converts back to one.
     std::vector<std::size_t> characters;
@@ -46,6 +49,14 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
     return result;
 }
 
+std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::shared_ptr<const JoinedText> joined,
+                                           NoMatchHint hint, const std::atomic<bool>* cancel) {
+    auto composed = composePrepared(*PreparedExpression::prepare(expression, cancel), std::move(joined), hint, cancel,
+                                    PartText::whole);
+    if (composed) writeReportLine(composed->outcome);
+    return composed;
+}
+
 void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome) {
     // An empty span at a removed break lies after it, where the character at `at` stands.
     const auto before = [&](std::size_t at) { return spanBeforeJoin(joined, GroupSpan{at, at}).start; };
@@ -53,21 +64,38 @@ void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome) {
     for (LookAlikeHint& hint : outcome.hints) hint.at = before(hint.at);
 }
 
-void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
+void composeFurthest(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& joined,
                      const std::atomic<bool>* cancel) {
-    findFurthestPoint(outcome, expression, joined.text, cancel);
+    furthestStep(outcome, expression, joined, cancel);
     placeBeforeJoin(joined, outcome);
 }
 
-std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,
-                                        const std::atomic<bool>* cancel) {
-    auto partial = searchPart(expression, joined.text, cancel);
+void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
+                     const std::atomic<bool>* cancel) {
+    composeFurthest(outcome, *PreparedExpression::prepare(expression, cancel), joined, cancel);
+}
+
+std::optional<PartialMatch> composeHint(const PreparedExpression& expression, const JoinedText& joined,
+                                        const std::atomic<bool>* cancel, PartText partText) {
+    auto partial = partStep(expression, joined, cancel, partText);
     if (partial) partial->span = spanBeforeJoin(joined, partial->span);
     return partial;
 }
 
+std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,
+                                        const std::atomic<bool>* cancel) {
+    return composeHint(*PreparedExpression::prepare(expression, cancel), joined, cancel, PartText::whole);
+}
+
 std::optional<ComposedResult> composeOutcome(const NarrowText& expression, const NarrowText& text, NoMatchHint hint) {
     return composeJoined(expression, std::make_shared<const JoinedText>(joinLineBreaks(text)), hint);
+}
+
+std::optional<NarrowText> composeOnce(const NarrowText& expression, const NarrowText& text) {
+    auto composed = composePrepared(*PreparedExpression::prepare(expression),
+                                    std::make_shared<const JoinedText>(joinLineBreaks(text)), NoMatchHint::none);
+    if (!composed) return std::nullopt;
+    return std::move(composed->text);
 }
 
 std::optional<NarrowText> composeResult(NarrowText expression, NarrowText text) {

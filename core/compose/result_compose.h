@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "compose/match_outcome.h"
 #include "compose/regex_service.h"
+#include "prepared/prepared_expression.h"
 #include "text/text_join.h"
 #include "text/text_types.h"
 
@@ -22,6 +24,7 @@ struct ComposedResult {
 };
 
 // No value when both inputs are empty (the Result keeps what it shows).
+// An invalid expression or a stopped match writes its report line (report_line.h).
 std::optional<ComposedResult> composeOutcome(const NarrowText& expression, const NarrowText& text,
                                             NoMatchHint hint = NoMatchHint::search);
 
@@ -31,18 +34,36 @@ std::optional<ComposedResult> composeJoined(const NarrowText& expression, std::s
                                            NoMatchHint hint = NoMatchHint::search,
                                            const std::atomic<bool>* cancel = nullptr);
 
+// The same for an expression prepared already, with nothing written: the
+// windows and the tools write the report line where they show the outcome.
+// `partText`: how much of a part's text it converts (match_outcome.h).
+std::optional<ComposedResult> composePrepared(const PreparedExpression& expression,
+                                             std::shared_ptr<const JoinedText> joined,
+                                             NoMatchHint hint = NoMatchHint::search,
+                                             const std::atomic<bool>* cancel = nullptr,
+                                             PartText partText = PartText::shown);
+
 // The no-match hint for a Result composed with NoMatchHint::none, as a step of
 // its own; its span in characters of the text before the join.
+std::optional<PartialMatch> composeHint(const PreparedExpression& expression, const JoinedText& joined,
+                                        const std::atomic<bool>* cancel = nullptr,
+                                        PartText partText = PartText::shown);
 std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,
                                         const std::atomic<bool>* cancel = nullptr);
 
 // The furthest point for a Result composed with NoMatchHint::none
-// (findFurthestPoint), its places in characters of the text before the join.
+// (furthestStep), its places in characters of the text before the join.
+void composeFurthest(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& joined,
+                     const std::atomic<bool>* cancel = nullptr);
 void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
                      const std::atomic<bool>* cancel = nullptr);
 
 // The furthest point's and hints' places, found in the joined text, in characters of the text before it.
 void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome);
+
+// The Result text as one change of a box makes it: the expression prepared
+// and the text joined for this call, no hint, nothing written.
+std::optional<NarrowText> composeOnce(const NarrowText& expression, const NarrowText& text);
 
 // The Result text alone (no hint is searched for).
 std::optional<NarrowText> composeResult(NarrowText expression, NarrowText text);

@@ -2,10 +2,11 @@
 
 #include <chrono>
 
+#include "compose/match_steps.h"
+#include "compose/report_line.h"
 #include "compose/result_compose.h"
 #include "language/translation.h"
 #include "match/guarded_match.h"
-#include "pattern/pattern_check.h"
 #include "text/code_page_rules.h"
 #include "text/number_text.h"
 #include "text/text_conversion.h"
@@ -13,24 +14,25 @@
 namespace tarnwick {
 namespace {
 
-// Checks the expression and runs `search` on it (which gives its steps); an
-// invalid expression or a stop becomes the summary's status, as in matchGroups.
+// Runs `search` on the prepared expression (it gives its steps); an invalid
+// expression or a stop becomes the summary's status, as in matchStep.
 template <class Search>
-void guarded(MatchOutcome& summary, const NarrowText& expression, const std::atomic<bool>* cancel, Search&& search) {
+void guarded(MatchOutcome& summary, const PreparedExpression& expression, Search&& search) {
     const auto started = std::chrono::steady_clock::now();
-    bool searching = false;
-    try {
-        const CheckedPattern checked = checkPattern(toWideString(expression), cancel);
-        searching = true;
-        summary.cost.steps = search(checked);
-    } catch (const RegexError& e) {
-        failOutcome(summary, e, searching);
+    if (const RegexError* error = expression.error()) {
+        failOutcome(summary, *error, false);
+    } else {
+        try {
+            summary.cost.steps = search(expression.compiled());
+        } catch (const RegexError& e) {
+            failOutcome(summary, e, true);
+        }
     }
     summary.cost.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-MatchLimits limitsWith(const WideText& input, const std::atomic<bool>* cancel) {
+MatchLimits limitsWith(const EngineText& input, const std::atomic<bool>* cancel) {
     MatchLimits limits = limitsFor(input.size());
     limits.cancel = cancel;
     return limits;
@@ -38,7 +40,7 @@ MatchLimits limitsWith(const WideText& input, const std::atomic<bool>* cancel) {
 
 class Lister final : public SearchVisitor {
 public:
-    Lister(const WideText& input, const JoinedText& joined, std::size_t listed, SearchOutcome& out)
+    Lister(const EngineText& input, const JoinedText& joined, std::size_t listed, SearchOutcome& out)
         : input_(input), joined_(joined), listed_(listed), out_(out) {}
     void restart() override {
         out_.count = 0;
@@ -50,14 +52,14 @@ public:
         match.groups.reserve(groups.size());
         match.spans.reserve(groups.size());
         for (const auto& span : groups) {
-            match.groups.push_back(span ? toNarrowString(input_.substr(span->start, span->end - span->start)) : "");
+            match.groups.push_back(span ? toNarrowString(input_.data() + span->start, span->end - span->start) : "");
             match.spans.push_back(span ? std::optional(spanBeforeJoin(joined_, *span)) : std::nullopt);
         }
         return true;
     }
 
 private:
-    const WideText& input_;
+    const EngineText& input_;
     const JoinedText& joined_;
     std::size_t listed_;
     SearchOutcome& out_;
@@ -69,32 +71,47 @@ std::string withTime(const std::string& sentence, const MatchOutcome& summary) {
 
 }  // namespace
 
-SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joined, const std::atomic<bool>* cancel,
-                           std::size_t listed) {
+SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedText& joined,
+                             const std::atomic<bool>* cancel, std::size_t listed) {
     SearchOutcome outcome;
-    guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
-        outcome.captureGroups = checked.groups.size() - 1;
-        const WideText& input = joined.wide;
+    guarded(outcome.summary, expression, [&](const CompiledPattern& compiled) {
+        outcome.captureGroups = compiled.checked().groups.size() - 1;
+        const EngineText& input = joined.wide;
         Lister lister(input, joined, listed, outcome);
-        const std::uint64_t steps = searchEach(checked, input, limitsWith(input, cancel), lister);
+        const std::uint64_t steps = searchEach(compiled, input, limitsWith(input, cancel), lister);
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
         return steps;
     });
     return outcome;
 }
 
-ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& format, const JoinedText& joined,
-                             ReplaceScope scope, const std::atomic<bool>* cancel) {
+ReplaceOutcome replacePrepared(const PreparedExpression& expression, const NarrowText& format,
+                               const JoinedText& joined, ReplaceScope scope, const std::atomic<bool>* cancel) {
     ReplaceOutcome outcome;
-    guarded(outcome.summary, expression, cancel, [&](const CheckedPattern& checked) {
-        const WideText& input = joined.wide;
-        Replaced replaced = replaceMatches(checked, input, toWideString(format), limitsWith(input, cancel),
+    guarded(outcome.summary, expression, [&](const CompiledPattern& compiled) {
+        const EngineText& input = joined.wide;
+        Replaced replaced = replaceMatches(compiled, input, toWideString(format), limitsWith(input, cancel),
                                            scope == ReplaceScope::firstOnly);
         outcome.count = replaced.count;
         outcome.text = toNarrowString(replaced.text);
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
         return replaced.steps;
     });
+    return outcome;
+}
+
+SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joined, const std::atomic<bool>* cancel,
+                           std::size_t listed) {
+    SearchOutcome outcome = searchPrepared(*PreparedExpression::prepare(expression, cancel), joined, cancel, listed);
+    writeReportLine(outcome.summary);
+    return outcome;
+}
+
+ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& format, const JoinedText& joined,
+                             ReplaceScope scope, const std::atomic<bool>* cancel) {
+    ReplaceOutcome outcome =
+        replacePrepared(*PreparedExpression::prepare(expression, cancel), format, joined, scope, cancel);
+    writeReportLine(outcome.summary);
     return outcome;
 }
 

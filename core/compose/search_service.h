@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "compose/regex_service.h"
+#include "compose/match_outcome.h"
+#include "compose/outcome_sentences.h"
+#include "prepared/prepared_expression.h"
 #include "text/text_join.h"
 #include "text/text_types.h"
 
@@ -38,6 +40,9 @@ struct SearchOutcome {
 // is set meanwhile, throws MatchCancelled.
 SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joined,
                            const std::atomic<bool>* cancel = nullptr, std::size_t listed = listedMatchesLimit);
+// The same for a prepared expression, with nothing written.
+SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedText& joined,
+                             const std::atomic<bool>* cancel = nullptr, std::size_t listed = listedMatchesLimit);
 
 enum class ReplaceScope { every, firstOnly };
 
@@ -51,6 +56,9 @@ struct ReplaceOutcome {
 // (replace_format.h); otherwise as searchJoined.
 ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& format, const JoinedText& joined,
                              ReplaceScope scope = ReplaceScope::every, const std::atomic<bool>* cancel = nullptr);
+ReplaceOutcome replacePrepared(const PreparedExpression& expression, const NarrowText& format,
+                               const JoinedText& joined, ReplaceScope scope = ReplaceScope::every,
+                               const std::atomic<bool>* cancel = nullptr);
 
 // The Result of a search: for each listed match a line "match[n] …" with
 // where it stands, then its "group[i] [text]" lines; with `lines`, each group

@@ -5,6 +5,7 @@
 #include "growth/growth_measure.h"
 #include "pattern/pattern_check.h"
 #include "pattern/pattern_stages.h"
+#include "text/work_counters.h"
 
 namespace tarnwick {
 
@@ -50,7 +51,7 @@ void sizeAttack(GrowthVerdict& verdict, const Measurement& m) {
     verdict.attackSteps = estimatedSteps(m, n);
 }
 
-GrowthVerdict analyseMode(const pattern::PatternTree& tree, const WideText& source, const CheckedPattern& checked,
+GrowthVerdict analyseMode(const pattern::PatternTree& tree, const WideText& source, const CompiledPattern& checked,
                           MatchMode mode, std::uint64_t& budget, const std::atomic<bool>* cancel) {
     const Automaton automaton = buildAutomaton(tree, mode == MatchMode::search);
     std::vector<Candidate> candidates = findCandidates(automaton, candidatesMeasured, cancel);
@@ -113,15 +114,21 @@ GrowthVerdict analyseMode(const pattern::PatternTree& tree, const WideText& sour
 }  // namespace
 
 GrowthAnalysis analyseGrowth(const WideText& pattern, const std::atomic<bool>* cancel) {
-    const CheckedPattern checked = checkPattern(pattern, cancel);
     const pattern::ParsedPattern parsed = pattern::parsePattern(pattern);
+    const CompiledPattern compiled(checkParsed(parsed, pattern.size(), cancel));
+    return analyseGrowth(parsed, compiled, pattern, cancel);
+}
+
+GrowthAnalysis analyseGrowth(const pattern::ParsedPattern& parsed, const CompiledPattern& compiled,
+                             const WideText& pattern, const std::atomic<bool>* cancel) {
+    counters::noteGrowthAnalysis();
     GrowthAnalysis analysis;
     // Hundreds of short runs: on the matching thread, each without a hand-off.
     onMatchingStack([&] {
         std::uint64_t budget = measuringBudget;
-        analysis.whole = analyseMode(parsed.tree, pattern, checked, MatchMode::whole, budget, cancel);
+        analysis.whole = analyseMode(parsed.tree, pattern, compiled, MatchMode::whole, budget, cancel);
         budget = measuringBudget;
-        analysis.search = analyseMode(parsed.tree, pattern, checked, MatchMode::search, budget, cancel);
+        analysis.search = analyseMode(parsed.tree, pattern, compiled, MatchMode::search, budget, cancel);
     });
     return analysis;
 }

@@ -16,6 +16,11 @@
 
 namespace tarnwick {
 
+class CompiledPattern;
+namespace pattern {
+struct ParsedPattern;
+}
+
 enum class Growth { linear, polynomial, exponential };
 
 // prefix + pump × n + suffix.
@@ -54,6 +59,9 @@ struct GrowthAnalysis {
 
 // Throws RegexError for an invalid pattern, MatchCancelled when `cancel` is set meanwhile.
 GrowthAnalysis analyseGrowth(const WideText& pattern, const std::atomic<bool>* cancel = nullptr);
+// The same for a pattern parsed and compiled already.
+GrowthAnalysis analyseGrowth(const pattern::ParsedPattern& parsed, const CompiledPattern& compiled,
+                             const WideText& pattern, const std::atomic<bool>* cancel = nullptr);
 
 // "linear", "quadratic", "cubic", "polynomial of degree 4", "exponential".
 std::string growthName(const GrowthVerdict& verdict);

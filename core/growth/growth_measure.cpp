@@ -30,7 +30,7 @@ using Points = std::vector<StepsAtSize>;
 // five sizes at least), a run stops at its limit or the analysis' budget is
 // spent. `beyond`, if given: the size whose run stopped at its limit, with that limit.
 template <class NextSize>
-Points series(const CheckedPattern& pattern, MatchMode mode, const AttackText& attack, std::uint64_t runBudget,
+Points series(const CompiledPattern& pattern, MatchMode mode, const AttackText& attack, std::uint64_t runBudget,
               NextSize nextSize, std::uint64_t& budget, const std::atomic<bool>* cancel,
               std::optional<StepsAtSize>* beyond = nullptr) {
     Points points;
@@ -180,7 +180,7 @@ std::optional<unsigned> polynomialDegree(const Points& doubling) {
 
 // The end of the text, and the two suffixes under which six pumps cost the
 // most: the ones that make the match fail slowly, if any does.
-std::vector<WideText> likeliestSuffixes(const CheckedPattern& pattern, MatchMode mode, const Candidate& candidate,
+std::vector<WideText> likeliestSuffixes(const CompiledPattern& pattern, MatchMode mode, const Candidate& candidate,
                                         std::uint64_t& budget, const std::atomic<bool>* cancel) {
     constexpr std::size_t kept = 2;
     if (candidate.suffixes.size() <= kept + 1) return candidate.suffixes;
@@ -207,7 +207,7 @@ std::vector<WideText> likeliestSuffixes(const CheckedPattern& pattern, MatchMode
 
 }  // namespace
 
-ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode, const Candidate& candidate,
+ExponentialProbe probeExponential(const CompiledPattern& pattern, MatchMode mode, const Candidate& candidate,
                                   std::uint64_t& budget, const std::atomic<bool>* cancel) {
     ExponentialProbe probe;
     for (const WideText& suffix : likeliestSuffixes(pattern, mode, candidate, budget, cancel)) {
@@ -238,7 +238,7 @@ ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode,
     return probe;
 }
 
-std::optional<Measurement> measurePolynomial(const CheckedPattern& pattern, MatchMode mode, const Candidate& candidate,
+std::optional<Measurement> measurePolynomial(const CompiledPattern& pattern, MatchMode mode, const Candidate& candidate,
                                              const ExponentialProbe& probe, std::uint64_t& budget,
                                              const std::atomic<bool>* cancel) {
     std::optional<Measurement> worst;

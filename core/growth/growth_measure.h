@@ -39,12 +39,12 @@ struct ExponentialProbe {
     std::vector<WideText> suffixes;             // where it showed no exponential growth
     std::vector<std::vector<StepsAtSize>> series;  // their steps, one more pump at a time
 };
-ExponentialProbe probeExponential(const CheckedPattern& pattern, MatchMode mode, const Candidate& candidate,
+ExponentialProbe probeExponential(const CompiledPattern& pattern, MatchMode mode, const Candidate& candidate,
                                   std::uint64_t& budget, const std::atomic<bool>* cancel = nullptr);
 
 // The second, on longer texts: the pumps doubled on; a polynomial growth
 // with its degree, or nothing where each suffix's growth is linear.
-std::optional<Measurement> measurePolynomial(const CheckedPattern& pattern, MatchMode mode, const Candidate& candidate,
+std::optional<Measurement> measurePolynomial(const CompiledPattern& pattern, MatchMode mode, const Candidate& candidate,
                                              const ExponentialProbe& probe, std::uint64_t& budget,
                                              const std::atomic<bool>* cancel = nullptr);
 

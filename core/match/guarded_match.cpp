@@ -4,66 +4,78 @@
 #include <iterator>
 #include <regex>
 
-#include "match/engine_traits.h"
+#include "match/engine_regex.h"
 #include "match/metered_run.h"
 #include "pattern/pattern_error.h"
 
 namespace tarnwick {
 namespace {
 
-using EngineRegex = std::basic_regex<wchar_t, EngineTraits>;
+using Match = std::match_results<MeteredIterator>;
 
-EngineRegex compile(const WideText& canonical) {
-    try {
-        EngineRegex regex;
-        regex.imbue(EngineTraits::engineLocale());
-        regex.assign(canonical, std::regex_constants::ECMAScript | std::regex_constants::multiline);
-        return regex;
-    } catch (const std::regex_error& e) {
-        // The checker has let the pattern through, so this is the engine's own
-        // limit (its automaton may hold at most 100,000 states).
-        throw RegexError(static_cast<PatternError>(e.code()));
-    }
+// Where the engine's answer enters our types: a span outside [0, size] is
+// a fault of ours (a pattern that read past the text), never a span.
+GroupSpan spanWithin(const wchar_t* first, const wchar_t* second, const wchar_t* begin, std::size_t size) {
+    if (first < begin || second < first || second > begin + size) throw SpanOutsideText();
+    return {static_cast<std::size_t>(first - begin), static_cast<std::size_t>(second - begin)};
 }
 
-std::optional<GroupSpan> groupSpan(const std::match_results<MeteredIterator>& match, const GroupSlots& slots,
-                                   const wchar_t* begin) {
+std::optional<GroupSpan> groupSpan(const Match& match, const GroupSlots& slots, const wchar_t* begin,
+                                   std::size_t size) {
     if (slots.inNegativeLookahead) return std::nullopt;
     for (std::size_t marker : slots.markers) {
         if (!match[marker].matched) return std::nullopt;
     }
     for (auto slot = slots.engine.rbegin(); slot != slots.engine.rend(); ++slot) {
         const auto& group = match[*slot];
-        if (group.matched) {
-            return GroupSpan{static_cast<std::size_t>(group.first.base() - begin),
-                             static_cast<std::size_t>(group.second.base() - begin)};
-        }
+        if (group.matched) return spanWithin(group.first.base(), group.second.base(), begin, size);
     }
     return std::nullopt;
 }
 
-enum class Search { whole, wholeThenPart, part };
+std::vector<std::optional<GroupSpan>> groupSpans(const Match& match, const CheckedPattern& pattern,
+                                                 const EngineText& input) {
+    std::vector<std::optional<GroupSpan>> spans;
+    spans.reserve(pattern.groups.size());
+    for (const GroupSlots& slots : pattern.groups) spans.push_back(groupSpan(match, slots, input.data(), input.size()));
+    return spans;
+}
 
-MatchAttempt attempt(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits, Search search) {
-    // textEnd after the text, for the part's search in a pattern with look-aheads (nonEmptyCanonical).
-    const WideText text = withLineBefore(input) + textEnd;
+enum class Search { whole, wholeThenPart, part, partAt };
+
+// The first non-empty part from `start`; with `anchored`, one that starts there.
+bool searchPart(const CompiledPattern& compiled, const EngineText& input, std::size_t start, bool anchored,
+                WorkMeter& meter, Match& match) {
+    using namespace std::regex_constants;
+    const CheckedPattern& pattern = compiled.checked();
+    const wchar_t* begin = input.data();
+    // match_not_null also reaches into look-aheads: such a pattern has a form of its own for it,
+    // which may read the textEnd after the text.
+    const bool lookaheads = !pattern.nonEmptyCanonical.empty();
+    const EngineRegex& regex = lookaheads ? compiled.nonEmptyRegex() : compiled.canonicalRegex();
+    const MeteredIterator from(begin + start, &meter);
+    const MeteredIterator last(begin + input.size() + (lookaheads ? 1 : 0), &meter);
+    const match_flag_type flags = match_prev_avail | match_not_null | (anchored ? match_continuous : match_default);
+    return engineRun([&] { return std::regex_search(from, last, match, regex, flags); }) && !meter.stopped;
+}
+
+MatchAttempt attempt(const CompiledPattern& compiled, const EngineText& input, const MatchLimits& limits,
+                     Search search, std::size_t partStart = 0) {
+    const CheckedPattern& pattern = compiled.checked();
     MatchAttempt result;
     std::uint64_t wholeSteps = 0;
     result.steps = runMetered(limits, charactersToMatch(pattern.canonical.size(), input.size()), [&](WorkMeter& meter) {
         result = {};
         wholeSteps = 0;
-        const EngineRegex regex = compile(pattern.canonical);
-        const wchar_t* begin = text.data() + 1;
-        const MeteredIterator first(begin, &meter);
-        const MeteredIterator last(begin + input.size(), &meter);
-        std::match_results<MeteredIterator> match;
-        if (search != Search::part) {
+        const wchar_t* begin = input.data();
+        Match match;
+        if (search == Search::whole || search == Search::wholeThenPart) {
+            const EngineRegex& regex = compiled.canonicalRegex();
+            const MeteredIterator first(begin, &meter);
+            const MeteredIterator last(begin + input.size(), &meter);
             if (engineRun([&] { return std::regex_match(first, last, match, regex, std::regex_constants::match_prev_avail); }) &&
                 !meter.stopped) {
-                std::vector<std::optional<GroupSpan>> spans;
-                spans.reserve(pattern.groups.size());
-                for (const GroupSlots& slots : pattern.groups) spans.push_back(groupSpan(match, slots, begin));
-                result.groups = std::move(spans);
+                result.groups = groupSpans(match, pattern, input);
                 return;
             }
             if (meter.stopped || search == Search::whole) return;  // a stopped match's groups are meaningless
@@ -73,18 +85,10 @@ MatchAttempt attempt(const CheckedPattern& pattern, const WideText& input, const
         // more work than a short text's match, so that a long text's hint
         // never takes seconds; its stop is no error, only no hint.
         meter.restart(std::min(limits.steps, baseStepLimit));
-        // match_not_null also reaches into look-aheads: such a pattern has a form of its own for it.
-        const bool lookaheads = !pattern.nonEmptyCanonical.empty();
-        const EngineRegex nonEmpty = lookaheads ? compile(pattern.nonEmptyCanonical) : EngineRegex();
-        const MeteredIterator afterTextEnd(begin + input.size() + 1, &meter);
-        if (engineRun([&] {
-                return std::regex_search(first, lookaheads ? afterTextEnd : last, match, lookaheads ? nonEmpty : regex,
-                                         std::regex_constants::match_prev_avail | std::regex_constants::match_not_null);
-            }) &&
-            !meter.stopped) {
-            result.part = GroupSpan{static_cast<std::size_t>(match[0].first.base() - begin),
-                                    static_cast<std::size_t>(match[0].second.base() - begin)};
+        if (searchPart(compiled, input, partStart, search == Search::partAt, meter, match)) {
+            result.part = spanWithin(match[0].first.base(), match[0].second.base(), begin, input.size());
         }
+        result.partStopped = meter.stopped && !meter.cancelled;
         if (!meter.cancelled) meter.stopped = false;
     });
     result.steps += wholeSteps;
@@ -97,33 +101,49 @@ MatchLimits limitsFor(std::size_t textLength) {
     return {baseStepLimit + stepsPerCharacter * textLength, defaultStackLimit};
 }
 
-MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
     return attempt(pattern, input, limits, Search::whole);
 }
 
-MatchAttempt matchWholeOrPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
     return attempt(pattern, input, limits, Search::wholeThenPart);
 }
 
-MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
     return attempt(pattern, input, limits, Search::part);
 }
 
-std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
+MatchAttempt matchPartAt(const CompiledPattern& pattern, const EngineText& input, std::size_t start,
+                         const MatchLimits& limits) {
+    if (start > input.size()) return {};
+    return attempt(pattern, input, limits, Search::partAt, start);
+}
+
+MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+    return matchWhole(CompiledPattern(pattern), EngineText(input), limits);
+}
+
+MatchAttempt matchWholeOrPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+    return matchWholeOrPart(CompiledPattern(pattern), EngineText(input), limits);
+}
+
+MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
+    return matchPart(CompiledPattern(pattern), EngineText(input), limits);
+}
+
+std::uint64_t searchEach(const CompiledPattern& compiled, const EngineText& input, const MatchLimits& limits,
                          SearchVisitor& visitor) {
     using namespace std::regex_constants;
-    // The text, then textEnd, which a try after an empty match may read (CheckedPattern::nonEmptyCanonical).
-    const WideText text = withLineBefore(input) + textEnd;
+    const CheckedPattern& pattern = compiled.checked();
     return runMetered(limits, charactersToMatch(pattern.canonical.size(), input.size()), [&](WorkMeter& meter) {
         visitor.restart();
-        const EngineRegex regex = compile(pattern.canonical);
-        std::optional<EngineRegex> nonEmpty;  // compiled at the first try that needs it
-        const wchar_t* begin = text.data() + 1;
+        const EngineRegex& regex = compiled.canonicalRegex();
+        const wchar_t* begin = input.data();
         const wchar_t* end = begin + input.size();
         const MeteredIterator last(end, &meter);
+        // The textEnd after the text, which a try after an empty match may read (CheckedPattern::nonEmptyCanonical).
         const MeteredIterator afterTextEnd(end + 1, &meter);
-        std::match_results<MeteredIterator> match;
-        std::vector<std::optional<GroupSpan>> spans(pattern.groups.size());
+        Match match;
         const wchar_t* start = begin;
         bool afterEmpty = false;  // the last match was empty
         const auto search = [&](const EngineRegex& with, match_flag_type flags) {
@@ -134,9 +154,9 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
         const auto nonEmptyHere = [&] {
             constexpr match_flag_type flags = match_prev_avail | match_not_null | match_continuous;
             if (pattern.nonEmptyCanonical.empty()) return search(regex, flags);
-            if (!nonEmpty) nonEmpty = compile(pattern.nonEmptyCanonical);
+            const EngineRegex& nonEmpty = compiled.nonEmptyRegex();
             return engineRun([&] {
-                       return std::regex_search(MeteredIterator(start, &meter), afterTextEnd, match, *nonEmpty, flags);
+                       return std::regex_search(MeteredIterator(start, &meter), afterTextEnd, match, nonEmpty, flags);
                    }) &&
                    !meter.stopped;
         };
@@ -149,20 +169,25 @@ std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, c
                 if (!found) ++start;
             }
             if (!found && !search(regex, match_prev_avail)) return;
-            for (std::size_t i = 0; i < spans.size(); ++i) spans[i] = groupSpan(match, pattern.groups[i], begin);
+            const std::vector<std::optional<GroupSpan>> spans = groupSpans(match, pattern, input);
             if (!visitor.found(spans)) return;
-            start = match[0].second.base();
-            afterEmpty = match[0].first.base() == start;
+            start = begin + spans.front()->end;
+            afterEmpty = spans.front()->start == spans.front()->end;
         }
     });
 }
 
-void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextRun& next,
+std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
+                         SearchVisitor& visitor) {
+    return searchEach(CompiledPattern(pattern), EngineText(input), limits, visitor);
+}
+
+void runMeteredSeries(const CompiledPattern& compiled, MatchMode mode, const NextRun& next,
                       const std::atomic<bool>* cancel) {
     const MatchLimits limits{baseStepLimit, defaultStackLimit, cancel};
     // Its inputs are not known in advance: never on the caller's stack.
     runMetered(limits, std::nullopt, [&](WorkMeter& meter) {
-        const EngineRegex regex = compile(pattern.canonical);
+        const EngineRegex& regex = compiled.canonicalRegex();
         WideText input;
         std::uint64_t stepLimit = 0;
         MeteredRun run;
@@ -174,11 +199,10 @@ void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextR
                 meter.stopped = meter.cancelled = true;
                 return;
             }
-            const WideText text = withLineBefore(input);
-            const wchar_t* begin = text.data() + 1;
-            const MeteredIterator first(begin, &meter);
-            const MeteredIterator last(begin + input.size(), &meter);
-            std::match_results<MeteredIterator> match;
+            const EngineText text(input);
+            const MeteredIterator first(text.data(), &meter);
+            const MeteredIterator last(text.data() + text.size(), &meter);
+            Match match;
             meter.restart(stepLimit);
             engineRun([&] {
                 return mode == MatchMode::whole
@@ -193,6 +217,11 @@ void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextR
             previous = &run;
         }
     });
+}
+
+void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextRun& next,
+                      const std::atomic<bool>* cancel) {
+    runMeteredSeries(CompiledPattern(pattern), mode, next, cancel);
 }
 
 }  // namespace tarnwick

@@ -11,9 +11,12 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
+#include "match/compiled_pattern.h"
 #include "pattern/pattern_check.h"
+#include "text/engine_text.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
@@ -42,14 +45,25 @@ MatchLimits limitsFor(std::size_t textLength);
 struct MatchAttempt {
     std::optional<std::vector<std::optional<GroupSpan>>> groups;
     std::optional<GroupSpan> part;
+    bool partStopped = false;  // the search for a part reached its work limit
     std::uint64_t steps = 0;
 };
 
 // The whole input; a stopped match throws RegexError with the steps it took.
-MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
+MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
 // The whole input, and where it does not match, the search for a part.
-MatchAttempt matchWholeOrPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
+MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
 // The search for a part alone, for a caller that has shown the whole match's failure already.
+MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
+// The first non-empty part that starts at `start`, the engine's first by its
+// order: for a caller that knows where the first part starts (the furthest
+// point's automaton, for a pattern without look-aheads).
+MatchAttempt matchPartAt(const CompiledPattern& pattern, const EngineText& input, std::size_t start,
+                         const MatchLimits& limits);
+
+// The same on a checked pattern and a plain text, each compiled and laid out for this one call.
+MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
+MatchAttempt matchWholeOrPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
 MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
 
 // One run of a series: the engine's steps, and whether it stopped at the run's limit.
@@ -64,6 +78,8 @@ using NextRun = std::function<bool(const MeteredRun* previous, WideText& input, 
 // Runs the engine (compiled once) on each input `next` gives, whole-text or
 // searching as the hint does, each run metered afresh; for measuring how a
 // pattern's work grows. Throws MatchCancelled when `cancel` is set meanwhile.
+void runMeteredSeries(const CompiledPattern& pattern, MatchMode mode, const NextRun& next,
+                      const std::atomic<bool>* cancel = nullptr);
 void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextRun& next,
                       const std::atomic<bool>* cancel = nullptr);
 
@@ -71,6 +87,13 @@ void runMeteredSeries(const CheckedPattern& pattern, MatchMode mode, const NextR
 // it starts need no hand-off between threads each: for a caller that starts
 // many short ones. Exceptions reach the caller.
 void onMatchingStack(const std::function<void()>& work);
+
+// A span the engine gave outside the text it was given: a fault of this
+// program, reported as such, never read.
+class SpanOutsideText : public std::runtime_error {
+public:
+    SpanOutsideText() : std::runtime_error("internal error: the engine gave a span outside the text") {}
+};
 
 // Receives the matches of searchEach, left to right. The search may run
 // twice (again on a larger stack): `restart` comes before each run's first match.
@@ -87,6 +110,8 @@ public:
 // if that fails a search one character further. The limits count the whole
 // search; a stop throws RegexError with the steps taken (the visitor keeps
 // what it was given). Gives the steps.
+std::uint64_t searchEach(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                         SearchVisitor& visitor);
 std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
                          SearchVisitor& visitor);
 
@@ -99,6 +124,8 @@ struct Replaced {
 // The input with every match (or the first), found as searchEach finds them,
 // replaced by `format` in the ECMAScript format syntax (replace_format.h),
 // each $n the expression's own group n. A stop throws as searchEach does.
+Replaced replaceMatches(const CompiledPattern& pattern, const EngineText& input, const WideText& format,
+                        const MatchLimits& limits, bool firstOnly = false);
 Replaced replaceMatches(const CheckedPattern& pattern, const WideText& input, const WideText& format,
                         const MatchLimits& limits, bool firstOnly = false);
 

@@ -9,7 +9,7 @@ namespace {
 
 class Replacer final : public SearchVisitor {
 public:
-    Replacer(const WideText& input, const WideText& format, bool firstOnly)
+    Replacer(std::wstring_view input, const WideText& format, bool firstOnly)
         : input_(input), format_(format), firstOnly_(firstOnly) {}
     void restart() override {
         out.text.clear();
@@ -18,18 +18,18 @@ public:
     }
     bool found(const std::vector<std::optional<GroupSpan>>& groups) override {
         const GroupSpan match = *groups.front();
-        out.text.append(input_, copiedTo_, match.start - copiedTo_);
+        out.text.append(input_.substr(copiedTo_, match.start - copiedTo_));
         appendFormatted(out.text, format_, input_, groups, copiedTo_);
         copiedTo_ = match.end;
         ++out.count;
         return !firstOnly_;
     }
-    void finish() { out.text.append(input_, copiedTo_); }
+    void finish() { out.text.append(input_.substr(copiedTo_)); }
 
     Replaced out;
 
 private:
-    const WideText& input_;
+    std::wstring_view input_;
     const WideText& format_;
     bool firstOnly_;
     std::size_t copiedTo_ = 0;  // the input up to here is in `out`
@@ -37,13 +37,18 @@ private:
 
 }  // namespace
 
-Replaced replaceMatches(const CheckedPattern& pattern, const WideText& input, const WideText& format,
+Replaced replaceMatches(const CompiledPattern& pattern, const EngineText& input, const WideText& format,
                         const MatchLimits& limits, bool firstOnly) {
-    Replacer replacer(input, format, firstOnly);
+    Replacer replacer(input.view(), format, firstOnly);
     const std::uint64_t steps = searchEach(pattern, input, limits, replacer);
     replacer.finish();
     replacer.out.steps = steps;
     return std::move(replacer.out);
+}
+
+Replaced replaceMatches(const CheckedPattern& pattern, const WideText& input, const WideText& format,
+                        const MatchLimits& limits, bool firstOnly) {
+    return replaceMatches(CompiledPattern(pattern), EngineText(input), format, limits, firstOnly);
 }
 
 WideText replaceAll(const CheckedPattern& pattern, const WideText& input, const WideText& replacement,

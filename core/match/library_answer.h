@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pattern/pattern_error.h"
@@ -23,9 +25,25 @@ enum class LibraryTask {
     replaceFirst,  // std::regex_replace with format_first_only
 };
 
+// The text a library is asked about: borrowed from a prepared text that
+// outlives the request (no copy of a long text per library), or its own.
+class RequestText {
+public:
+    RequestText() = default;
+    RequestText(WideText own) : own_(std::make_shared<const WideText>(std::move(own))), view_(*own_) {}
+    RequestText(std::wstring_view borrowed) : view_(borrowed) {}
+    const wchar_t* data() const { return view_.data(); }
+    std::size_t size() const { return view_.size(); }
+    std::wstring_view view() const { return view_; }
+
+private:
+    std::shared_ptr<const WideText> own_;
+    std::wstring_view view_;
+};
+
 struct LibraryRequest {
     WideText expression;
-    WideText text;
+    RequestText text;
     LibraryTask task = LibraryTask::match;
     WideText format;  // replace only: the library's own format syntax
 };

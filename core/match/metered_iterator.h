@@ -77,8 +77,13 @@ struct WorkMeter {
         if (untilCheck > 1) --untilCheck;
     }
     // Stops the match: complexity past the step limit, stack below the floor,
-    // or cancelled when the cancel flag is set; throws Abandoned (if
-    // `mayAbandon`) when a stopped match goes on near the top of its stack.
+    // or cancelled when the cancel flag is set; throws Abandoned when a
+    // stopped match goes on near the top of its stack. Only step() calls it,
+    // from a copy or a comparison of positions, and the engine makes none
+    // inside its noexcept members: a sub-match's default construction takes
+    // a quietStep, and regex_iterator's noexcept comparison reaches the
+    // positions only for two iterators that both search, which neither
+    // regex_replace nor our loops compare (they compare with the end).
     void checkLimits();
     // Every step taken so far, the ones since the last check included.
     std::uint64_t stepsTaken() const { return steps + (checkInterval - untilCheck); }
@@ -103,9 +108,6 @@ struct WorkMeter {
     bool cancelled = false;  // stopped for the cancel flag, not for a limit
     PatternError stop = PatternError::complexity;  // why, when stopped for a limit
     std::uint64_t stoppedAt = 0;  // the steps when it stopped
-    // Whether an exception may leave the engine's code that runs now: not in
-    // regex_iterator's noexcept members, which regex_replace calls.
-    bool mayAbandon = true;
 };
 
 class MeteredIterator {

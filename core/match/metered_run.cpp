@@ -15,24 +15,12 @@ std::size_t callerStackRoom(std::optional<std::size_t> characters) {
     return *characters <= room / assumedBytesPerCharacter ? room : 0;
 }
 
-// The text with a line feed before it. The engine starts a fresh matcher at
-// the position of each look-ahead; only with a previous character available
-// do ^, \b and \B see the real one there, and a line feed is what the text's
-// start looks like to them.
-WideText withLineBefore(const WideText& input) {
-    WideText buffer;
-    buffer.reserve(input.size() + 2);  // room for textEnd, which most callers add
-    buffer += L'\n';
-    buffer += input;
-    return buffer;
-}
-
 void WorkMeter::checkLimits() {
     untilCheck = checkInterval;
     steps += checkInterval;
     const std::uintptr_t position = stackPosition();
     if (stopped) {
-        if (mayAbandon && steps - stoppedAt > stepsToReturn && top - position < abandonDepth) throw Abandoned{};
+        if (steps - stoppedAt > stepsToReturn && top - position < abandonDepth) throw Abandoned{};
         return;
     }
     if (position < lowest) lowest = position;

@@ -115,10 +115,4 @@ bool engineRun(Run&& run) {
     }
 }
 
-// The text with a line feed before it. The engine starts a fresh matcher at
-// the position of each look-ahead; only with a previous character available
-// do ^, \b and \B see the real one there, and a line feed is what the text's
-// start looks like to them.
-WideText withLineBefore(const WideText& input);
-
 }  // namespace tarnwick

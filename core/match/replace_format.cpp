@@ -5,13 +5,13 @@ namespace {
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-void appendSpan(WideText& out, const WideText& input, std::size_t start, std::size_t end) {
-    out.append(input, start, end - start);
+void appendSpan(WideText& out, std::wstring_view input, std::size_t start, std::size_t end) {
+    out.append(input.substr(start, end - start));
 }
 
 }  // namespace
 
-void appendFormatted(WideText& out, const WideText& format, const WideText& input,
+void appendFormatted(WideText& out, const WideText& format, std::wstring_view input,
                      const std::vector<std::optional<GroupSpan>>& groups, std::size_t prefixStart) {
     const GroupSpan match = *groups.front();
     for (std::size_t i = 0; i < format.size(); ++i) {

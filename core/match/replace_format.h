@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "text/text_types.h"
@@ -16,7 +17,7 @@ namespace tarnwick {
 // Appends to `out` the format with one match's groups (spans in characters
 // of `input`, group 0 first); `prefixStart` is where the previous match
 // ended (0 for the first).
-void appendFormatted(WideText& out, const WideText& format, const WideText& input,
+void appendFormatted(WideText& out, const WideText& format, std::wstring_view input,
                      const std::vector<std::optional<GroupSpan>>& groups, std::size_t prefixStart);
 
 }  // namespace tarnwick

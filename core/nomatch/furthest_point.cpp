@@ -196,7 +196,7 @@ bool passes(wchar_t assertion, const Place& place) {
 }  // namespace
 
 struct FurthestPointFinder::Automaton {
-    PatternTree tree;
+    PatternTree tree;  // the parsed tree, where the finder parsed the expression itself
     std::vector<AutomatonState> states;
     State start = 0;
     State accept = 0;
@@ -205,7 +205,9 @@ struct FurthestPointFinder::Automaton {
     // The states reachable from `from` through states that read nothing, at `place`.
     void close(std::vector<State>& set, const Place& place, std::vector<std::uint64_t>& seen, std::uint64_t stamp,
                std::uint64_t& steps) const {
-        std::vector<State> stack(set.rbegin(), set.rend());
+        // Kept between calls: one closure per character of a long text.
+        thread_local std::vector<State> stack;
+        stack.assign(set.rbegin(), set.rend());
         set.clear();
         for (State s : stack) seen[s] = stamp;
         while (!stack.empty()) {
@@ -228,9 +230,71 @@ struct FurthestPointFinder::Automaton {
         }
     }
 
-    Place placeAt(const WideText& text, std::size_t at, bool afterKnown = true) const {
+    // The same for attempts that each remember where they started: where
+    // two reach one state, the one that started first keeps it (`set` comes
+    // in the order of its starts and stays so).
+    struct Attempt {
+        State state;
+        std::size_t start;
+    };
+    void closeAttempts(std::vector<Attempt>& set, const Place& place, std::vector<std::uint64_t>& seen,
+                       std::uint64_t stamp, std::uint64_t& steps) const {
+        thread_local std::vector<Attempt> in;
+        thread_local std::vector<State> stack;
+        in.swap(set);
+        set.clear();
+        for (const Attempt& attempt : in) {
+            if (seen[attempt.state] == stamp) continue;
+            seen[attempt.state] = stamp;
+            stack.push_back(attempt.state);
+            while (!stack.empty()) {
+                const State s = stack.back();
+                stack.pop_back();
+                ++steps;
+                const AutomatonState& state = states[s];
+                if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
+                if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
+                    set.push_back({s, attempt.start});
+                    continue;
+                }
+                for (State to : state.epsilon) {
+                    if (seen[to] != stamp) {
+                        seen[to] = stamp;
+                        stack.push_back(to);
+                    }
+                }
+            }
+        }
+    }
+
+    // Whether the attempts `reached` (before their closure at `at`) read `c`
+    // in place of the text's character there, as a character they expect in
+    // particular («x» or [0-9], not . or [^、]), and pass what follows it.
+    bool readsInstead(const std::vector<State>& reached, std::wstring_view text, std::size_t at, wchar_t c,
+                      std::vector<std::uint64_t>& seen, std::uint64_t& stamp, std::uint64_t& steps) const {
+        Place here = placeAt(text, at);
+        here.after = c;
+        std::vector<State> live = reached;
+        close(live, here, seen, ++stamp, steps);
+        std::vector<State> next;
+        ++stamp;
+        for (State s : live) {
+            const AutomatonState& state = states[s];
+            if (particular(state) && holds(state, c) && seen[state.next] != stamp) {
+                seen[state.next] = stamp;
+                next.push_back(state.next);
+            }
+        }
+        if (next.empty()) return false;
+        Place after = placeAt(text, at + 1);
+        after.before = c;
+        close(next, after, seen, ++stamp, steps);
+        return !next.empty();
+    }
+
+    Place placeAt(std::wstring_view text, std::size_t at, bool afterKnown = true) const {
         Place place;
-        if (at > 0) place.before = text[at - 1];
+        if (at > 0 && at <= text.size()) place.before = text[at - 1];
         if (at < text.size()) place.after = text[at];
         place.afterKnown = afterKnown;
         return place;
@@ -238,11 +302,20 @@ struct FurthestPointFinder::Automaton {
 };
 
 FurthestPointFinder::FurthestPointFinder(const WideText& expression) : automaton_(std::make_unique<Automaton>()) {
+    automaton_->tree = pattern::parsePattern(expression).tree;
+    build(automaton_->tree);
+}
+
+FurthestPointFinder::FurthestPointFinder(const pattern::ParsedPattern& parsed)
+    : automaton_(std::make_unique<Automaton>()) {
+    build(parsed.tree);
+}
+
+void FurthestPointFinder::build(const PatternTree& tree) {
     Automaton& a = *automaton_;
     try {
-        a.tree = pattern::parsePattern(expression).tree;
-        Builder builder(a.tree, a.states);
-        const Builder::Fragment whole = builder.build(a.tree.root, 0);
+        Builder builder(tree, a.states);
+        const Builder::Fragment whole = builder.build(tree.root, 0);
         a.start = whole.in;
         a.accept = builder.add(AutomatonState(AutomatonState::Kind::accept));
         a.states[whole.out].epsilon.push_back(a.accept);
@@ -258,7 +331,7 @@ FurthestPointFinder::~FurthestPointFinder() = default;
 
 bool FurthestPointFinder::exact() const { return automaton_->exact; }
 
-std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std::uint64_t stepLimit,
+std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, std::uint64_t stepLimit,
                                                        const std::atomic<bool>* cancel, TwinsOf twins) const {
     const Automaton& a = *automaton_;
     if (!a.exact) return std::nullopt;
@@ -270,10 +343,11 @@ std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std
     a.close(live, a.placeAt(text, 0), seen, stamp, steps);
     std::size_t at = 0;
     bool died = false;  // every attempt failed before the text's end
+    std::vector<State> next;
     for (; at < text.size(); ++at) {
         if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
         if (steps > stepLimit) return std::nullopt;
-        std::vector<State> next;
+        next.clear();
         ++stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
@@ -294,7 +368,7 @@ std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std
             died = true;
             break;
         }
-        live = std::move(next);
+        live.swap(next);
     }
     if (!died && std::find(live.begin(), live.end(), a.accept) != live.end()) return std::nullopt;
 
@@ -320,44 +394,76 @@ std::optional<FurthestPoint> FurthestPointFinder::find(const WideText& text, std
     if (point.expectsEnd) words.addEnd();
     point.expected = words.take();
     if (point.found && twins != nullptr) {
+        // Each twin from the attempts that stand at the point, under the same bound.
         for (wchar_t twin : twins(*point.found)) {
-            if (acceptsAt(text, at, twin)) point.acceptedTwins.push_back(twin);
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
+            if (steps > stepLimit) break;
+            if (a.readsInstead(reached, text, at, twin, seen, stamp, steps)) point.acceptedTwins.push_back(twin);
         }
     }
     return point;
 }
 
-bool FurthestPointFinder::acceptsAt(const WideText& text, std::size_t at, wchar_t c) const {
+std::optional<std::size_t> FurthestPointFinder::firstPartStart(std::wstring_view text, std::uint64_t stepLimit,
+                                                               const std::atomic<bool>* cancel) const {
+    using Attempt = Automaton::Attempt;
+    const Automaton& a = *automaton_;
+    if (!a.exact) return std::nullopt;
+    std::vector<std::uint64_t> seen(a.states.size(), 0);
+    std::uint64_t stamp = 0;
+    std::uint64_t steps = 0;
+    std::optional<std::size_t> first;  // the earliest start of a non-empty match seen so far
+    std::vector<Attempt> live;         // before their closure at `at`, in the order of their starts
+    std::vector<Attempt> next;
+    for (std::size_t at = 0;; ++at) {
+        if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
+        if (steps > stepLimit) return std::nullopt;
+        if (!first) live.push_back({a.start, at});  // an attempt starts at every place, the last to start
+        a.closeAttempts(live, a.placeAt(text, at), seen, ++stamp, steps);
+        for (const Attempt& attempt : live) {
+            if (attempt.state == a.accept && attempt.start < at && (!first || attempt.start < *first)) first = attempt.start;
+        }
+        // An attempt that started at or after a match's start can no longer come first.
+        if (first) std::erase_if(live, [&](const Attempt& attempt) { return attempt.start >= *first; });
+        if (at == text.size() || (first && live.empty())) return first;
+        next.clear();
+        ++stamp;
+        for (const Attempt& attempt : live) {
+            const AutomatonState& state = a.states[attempt.state];
+            if (holds(state, text[at]) && seen[state.next] != stamp) {
+                seen[state.next] = stamp;
+                next.push_back({state.next, attempt.start});
+            }
+        }
+        live.swap(next);
+    }
+}
+
+bool FurthestPointFinder::acceptsAt(std::wstring_view text, std::size_t at, wchar_t c) const {
     const Automaton& a = *automaton_;
     if (!a.exact || at > text.size()) return false;
-    // The text with `c` in place of its character there: whether the attempt reads it.
-    WideText changed = text.substr(0, at);
-    changed += c;
-    if (at + 1 < text.size()) changed += text[at + 1];
+    // Every attempt from the text's start up to `at`, then `c` there.
     std::vector<std::uint64_t> seen(a.states.size(), 0);
     std::uint64_t stamp = 1;
     std::uint64_t steps = 0;
-    std::vector<State> live{a.start};
-    a.close(live, a.placeAt(changed, 0), seen, stamp, steps);
-    for (std::size_t i = 0; i <= at; ++i) {
+    std::vector<State> reached{a.start};
+    for (std::size_t i = 0; i < at; ++i) {
+        std::vector<State> live = reached;
+        ++stamp;
+        a.close(live, a.placeAt(text, i), seen, stamp, steps);
         std::vector<State> next;
         ++stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
-            // At the place itself only what expects particular characters counts: «x» or [0-9], not . or [^、].
-            if (i == at && !particular(state)) continue;
-            if (holds(state, changed[i]) && seen[state.next] != stamp) {
+            if (holds(state, text[i]) && seen[state.next] != stamp) {
                 seen[state.next] = stamp;
                 next.push_back(state.next);
             }
         }
         if (next.empty()) return false;
-        ++stamp;
-        a.close(next, a.placeAt(changed, i + 1), seen, stamp, steps);
-        if (next.empty()) return false;
-        live = std::move(next);
+        reached = std::move(next);
     }
-    return true;
+    return a.readsInstead(reached, text, at, c, seen, stamp, steps);
 }
 
 }  // namespace tarnwick

@@ -11,11 +11,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text_types.h"
 
 namespace tarnwick {
+
+namespace pattern {
+struct ParsedPattern;
+struct PatternTree;
+}
 
 // One thing the expression could read, kept in English (a catalogued
 // sentence and what fills its {1}) and said in the user's language when shown.
@@ -44,6 +50,8 @@ class FurthestPointFinder {
 public:
     // `expression` must be valid (checkPattern let it through).
     explicit FurthestPointFinder(const WideText& expression);
+    // The same from the expression's parsed tree, which must outlive the finder.
+    explicit FurthestPointFinder(const pattern::ParsedPattern& parsed);
     ~FurthestPointFinder();
     FurthestPointFinder(const FurthestPointFinder&) = delete;
     FurthestPointFinder& operator=(const FurthestPointFinder&) = delete;
@@ -54,20 +62,29 @@ public:
 
     // Where every attempt on `text` has failed; none where the whole text
     // matches, or where the automaton is not exact. Bounded: at most
-    // `stepLimit` state visits (none beyond), and MatchCancelled is thrown
-    // when `cancel` is set meanwhile.
-    // `twins` gives the characters to try in place of the found one.
-    std::optional<FurthestPoint> find(const WideText& text, std::uint64_t stepLimit,
+    // `stepLimit` state visits (none beyond; the look-alikes tried are
+    // counted with the rest), and MatchCancelled is thrown when `cancel` is
+    // set meanwhile. `twins` gives the characters to try in place of the
+    // found one, each from the attempts that stand at the point.
+    std::optional<FurthestPoint> find(std::wstring_view text, std::uint64_t stepLimit,
                                       const std::atomic<bool>* cancel = nullptr, TwinsOf twins = nullptr) const;
+
+    // Where every attempt may start a part of `text` that the expression
+    // matches, the first one: the leftmost start of a non-empty match, as a
+    // search finds it, or none where the text holds no such part. Bounded
+    // as find is; none where the automaton is not exact or the bound is reached.
+    std::optional<std::size_t> firstPartStart(std::wstring_view text, std::uint64_t stepLimit,
+                                              const std::atomic<bool>* cancel = nullptr) const;
 
     // Whether the expression, having read the text's first `at` characters,
     // could read `c` there as a character it expects in particular (a
     // character, or a class that lists it; not '.' or [^…]): the check
-    // behind every look-alike hint.
-    bool acceptsAt(const WideText& text, std::size_t at, wchar_t c) const;
+    // behind every look-alike hint, run here from the text's start.
+    bool acceptsAt(std::wstring_view text, std::size_t at, wchar_t c) const;
 
 private:
     struct Automaton;
+    void build(const pattern::PatternTree& tree);
     std::unique_ptr<Automaton> automaton_;
 };
 

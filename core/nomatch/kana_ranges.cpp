@@ -24,7 +24,7 @@ bool isHalfwidthKatakana(wchar_t c) { return c >= L'\uFF66' && c <= L'\uFF9F'; }
 // Only what a code page 932 text can hold is worth naming («ゔ», «ゕ» and «ゖ» are not).
 bool inCodePage(wchar_t c) { return toWideString(toNarrowString(WideText(1, c))) == WideText(1, c); }
 
-void checkClass(const pattern::Node& node, const WideText& expression, const WideText& text,
+void checkClass(const pattern::Node& node, const WideText& expression, std::wstring_view text,
                 std::vector<KanaRangeHint>& hints) {
     if (node.negated) return;
     for (const pattern::ClassItem& item : node.items) {
@@ -55,15 +55,19 @@ void checkClass(const pattern::Node& node, const WideText& expression, const Wid
 
 }  // namespace
 
-std::vector<KanaRangeHint> kanaRangeHints(const WideText& expression, const WideText& text) {
-    std::vector<KanaRangeHint> hints;
+std::vector<KanaRangeHint> kanaRangeHints(const WideText& expression, std::wstring_view text) {
     try {
-        const pattern::ParsedPattern parsed = pattern::parsePattern(expression);
-        for (const pattern::Node& node : parsed.tree.nodes) {
-            if (node.kind == pattern::NodeKind::characterClass) checkClass(node, expression, text, hints);
-        }
+        return kanaRangeHints(pattern::parsePattern(expression), expression, text);
     } catch (const RegexError&) {
-        // An invalid expression has its own sentence.
+        return {};  // an invalid expression has its own sentence
+    }
+}
+
+std::vector<KanaRangeHint> kanaRangeHints(const pattern::ParsedPattern& parsed, const WideText& expression,
+                                          std::wstring_view text) {
+    std::vector<KanaRangeHint> hints;
+    for (const pattern::Node& node : parsed.tree.nodes) {
+        if (node.kind == pattern::NodeKind::characterClass) checkClass(node, expression, text, hints);
     }
     return hints;
 }

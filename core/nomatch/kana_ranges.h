@@ -7,11 +7,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text_types.h"
 
 namespace tarnwick {
+
+namespace pattern {
+struct ParsedPattern;
+}
 
 struct KanaRangeHint {
     std::size_t at = 0;   // the range's first character in the expression, counted from 0
@@ -22,7 +27,10 @@ struct KanaRangeHint {
 // The ranges of a valid `expression` that leave kana out; with `text`, also
 // half-width katakana of the text that a katakana class leaves out. None for
 // an expression the checker refuses.
-std::vector<KanaRangeHint> kanaRangeHints(const WideText& expression, const WideText& text = {});
+std::vector<KanaRangeHint> kanaRangeHints(const WideText& expression, std::wstring_view text = {});
+// The same from the expression's parsed tree.
+std::vector<KanaRangeHint> kanaRangeHints(const pattern::ParsedPattern& parsed, const WideText& expression,
+                                          std::wstring_view text = {});
 
 // "«ぁ-ん» leaves out «ゔゕゖー»", in the user's language.
 std::string kanaRangeMessage(const KanaRangeHint& hint, const WideText& expression);

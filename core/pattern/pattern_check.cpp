@@ -8,9 +8,13 @@
 namespace tarnwick {
 
 CheckedPattern checkPattern(const WideText& pattern, const std::atomic<bool>* cancel) {
+    return checkParsed(pattern::parsePattern(pattern), pattern.size(), cancel);
+}
+
+CheckedPattern checkParsed(const pattern::ParsedPattern& parsed, std::size_t length, const std::atomic<bool>* cancel) {
     using namespace pattern;
-    const std::size_t longest = checkedLengthFactor * pattern.size() + checkedLengthAllowance;
-    return printForEngine(rewriteForEngine(parsePattern(pattern)), longest, cancel);
+    const std::size_t longest = checkedLengthFactor * length + checkedLengthAllowance;
+    return printForEngine(rewriteForEngine(parsed), longest, cancel);
 }
 
 }  // namespace tarnwick

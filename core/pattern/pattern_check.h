@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "text/engine_text.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
@@ -42,9 +43,6 @@ struct CheckedPattern {
     WideText nonEmptyCanonical;
 };
 
-// Follows the text where nonEmptyCanonical is matched: a character code page 932 cannot hold.
-inline constexpr wchar_t textEnd = L'\uFFFF';
-
 // The engine's pattern is at most this many times as long as the pattern (and
 // checkedLengthAllowance more): rewriting a repetition writes its body again,
 // which nesting could double at every level.
@@ -55,5 +53,13 @@ inline constexpr std::size_t checkedLengthAllowance = 256;
 // or space (9) where its engine form would be too long; MatchCancelled when
 // `cancel` is set meanwhile.
 CheckedPattern checkPattern(const WideText& pattern, const std::atomic<bool>* cancel = nullptr);
+
+namespace pattern {
+struct ParsedPattern;
+}
+// The same for a pattern of `length` characters already parsed (parsePattern):
+// the rewrite and the print only.
+CheckedPattern checkParsed(const pattern::ParsedPattern& parsed, std::size_t length,
+                           const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tarnwick

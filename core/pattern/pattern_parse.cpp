@@ -7,6 +7,7 @@
 
 #include "pattern/pattern_reader.h"
 #include "pattern/pattern_stages.h"
+#include "text/work_counters.h"
 
 namespace tarnwick::pattern {
 namespace {
@@ -278,6 +279,9 @@ private:
 
 }  // namespace
 
-ParsedPattern parsePattern(const WideText& pattern) { return Parser(pattern).run(); }
+ParsedPattern parsePattern(const WideText& pattern) {
+    counters::noteParse();
+    return Parser(pattern).run();
+}
 
 }  // namespace tarnwick::pattern

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "text/code_page.h"
+#include "text/work_counters.h"
 
 namespace tarnwick {
 namespace {
@@ -14,13 +15,18 @@ std::size_t lengthToZero(const std::wstring& s) { return std::wcslen(s.c_str());
 
 }  // namespace
 
-WideText toWideString(const NarrowText& text) { return codepage::decode932(text.data(), lengthToZero(text)); }
+WideText toWideString(const NarrowText& text) {
+    const std::size_t length = lengthToZero(text);
+    counters::noteConversion(length);
+    return codepage::decode932(text.data(), length);
+}
 
-NarrowText toNarrowString(const WideText& text) { return codepage::encode932(text.data(), lengthToZero(text)); }
+NarrowText toNarrowString(const WideText& text) { return toNarrowString(text.data(), lengthToZero(text)); }
 
 NarrowText toNarrowString(const wchar_t* text, std::size_t length) {
     const wchar_t* zero = std::wmemchr(text, L'\0', length);
-    return codepage::encode932(text, zero != nullptr ? static_cast<std::size_t>(zero - text) : length);
+    if (zero != nullptr) length = static_cast<std::size_t>(zero - text);
+    return codepage::encode932(text, length);
 }
 
 NarrowText utf8ToCodePage932(const std::string& utf8) {

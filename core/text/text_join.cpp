@@ -1,11 +1,11 @@
 #include "text/text_join.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <iterator>
 
 #include "text/code_page.h"
 #include "text/code_page_rules.h"
+#include "text/work_counters.h"
 
 namespace tarnwick {
 namespace {
@@ -19,12 +19,13 @@ namespace {
 JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     JoinedText joined;
     joined.text.reserve(text.size());
-    joined.wide.reserve(text.size());
+    WideText wide(1, L'\n');  // laid out as the engine runs it (engine_text.h)
+    wide.reserve(text.size() + 2);
     joined.wasEmpty = text.empty();
     joined.convertsBack = true;  // until a piece does not
     std::size_t from = 0;  // the first byte not yet copied
     const auto convertFrom = [&](std::size_t joinedBytes) {
-        const bool back = codepage::appendDecoded932(joined.wide, joined.text.data() + joinedBytes,
+        const bool back = codepage::appendDecoded932(wide, joined.text.data() + joinedBytes,
                                                      joined.text.size() - joinedBytes);
         joined.convertsBack = joined.convertsBack && back;
     };
@@ -42,22 +43,32 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
         convertFrom(joinedBytes);
         const std::size_t width = pair ? 2 : 1;
         const std::size_t before = joined.removed.empty() ? 0 : joined.removed.back().widthSoFar;
-        joined.removed.push_back({joined.wide.size(), width, before + width});
+        joined.removed.push_back({wide.size() - 1, width, before + width});
         from = lf + 1;
     }
     const std::size_t joinedBytes = joined.text.size();
     joined.text.append(text, from);
     convertFrom(joinedBytes);
     // As toWideString converts: up to the first zero character.
-    if (const wchar_t* zero = std::wmemchr(joined.wide.data(), L'\0', joined.wide.size())) {
-        joined.wide.resize(static_cast<std::size_t>(zero - joined.wide.data()));
-    }
+    joined.wide = EngineText::adopt(std::move(wide));
+    counters::noteConversion(joined.wide.size());
     return joined;
 }
 
 }  // namespace
 
 JoinedText joinLineBreaks(const NarrowText& text) { return join(text, false); }
+
+JoinedText keepLines(const NarrowText& text) {
+    JoinedText kept;
+    kept.text = text;
+    kept.wasEmpty = text.empty();
+    WideText wide(1, L'\n');
+    kept.convertsBack = codepage::appendDecoded932(wide, text.data(), text.size());
+    kept.wide = EngineText::adopt(std::move(wide));
+    counters::noteConversion(kept.wide.size());
+    return kept;
+}
 
 JoinedText joinUserLines(const NarrowText& text) { return join(text, true); }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "text/engine_text.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
@@ -18,7 +19,7 @@ struct RemovedBreak {
 
 struct JoinedText {
     NarrowText text;
-    WideText wide;  // `text` converted, as toWideString converts it
+    EngineText wide;  // `text` converted, as toWideString converts it, laid out for the engine
     std::vector<RemovedBreak> removed;  // in order
     bool wasEmpty = true;               // the text before the join
     // Known that `wide` converts back to `text` (up to its first zero byte):
@@ -34,6 +35,10 @@ JoinedText joinLineBreaks(const NarrowText& text);
 // joined as if each lone LF had been made CR LF first; a lone LF counts as one
 // character of the user's text.
 JoinedText joinUserLines(const NarrowText& text);
+
+// The text with its line breaks kept, as a program that reads a file sees
+// it: converted in the same shape, with nothing removed.
+JoinedText keepLines(const NarrowText& text);
 
 // The joined text alone.
 NarrowText joinLines(const NarrowText& text);

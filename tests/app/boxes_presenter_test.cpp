@@ -58,13 +58,12 @@ struct Gate {
     std::atomic<int> entered{0};
 
     EvaluateStep step() {
-        return [this](const std::string& expression, std::shared_ptr<const JoinedText> text,
-                      const std::atomic<bool>* cancel, BoxLines lines) {
+        return [this](const StepInput& input, const std::atomic<bool>* cancel) {
             ++entered;
             std::unique_lock lock(mutex);
             while (!open && !cancel->load()) opened.wait_for(lock, std::chrono::milliseconds(1));
             if (!open) throw MatchCancelled();
-            return evaluateJoined(expression, std::move(text), NoMatchHint::none, cancel, lines);
+            return evaluateStep(input, cancel);
         };
     }
     void release() {

@@ -37,7 +37,7 @@ std::string libcxxClause(const std::string& answer) {
 
 std::vector<std::pair<Step, std::string>> stepsAndStatus(const std::vector<EvaluatorOutcome>& outcomes) {
     std::vector<std::pair<Step, std::string>> seen;
-    for (const auto& outcome : outcomes) seen.emplace_back(outcome.step, outcome.evaluation.status);
+    for (const auto& outcome : outcomes) seen.emplace_back(outcome.step, outcome.evaluation->status);
     return seen;
 }
 
@@ -53,7 +53,7 @@ TEST(Evaluator, TheNewestStateWinsAndACancelledMatchLeavesNoTrace) {
     // The Result, the libraries' answers, then the warning that (a+)c grows with the square of a text it searches.
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes[0].step, Step::result);
-    EXPECT_EQ(outcomes[0].evaluation.result, "group[0] [" + slowText + "]\ngroup[1] [" + std::string(30, 'a') + "]\n");
+    EXPECT_EQ(outcomes[0].evaluation->result, "group[0] [" + slowText + "]\ngroup[1] [" + std::string(30, 'a') + "]\n");
     EXPECT_EQ(outcomes[1].step, Step::libraries);
     EXPECT_EQ(outcomes[2].step, Step::growth);
     EXPECT_EQ(evaluator.evaluationsStarted(), 2u);
@@ -66,13 +66,13 @@ TEST(Evaluator, WarnsLastWhereTheExpressionsCostExplodes) {
     const auto outcomes = evaluator.waitAndTake(true);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(outcomes.size(), 4u);
-    const Evaluation& warned = outcomes[3].evaluation;
+    const Evaluation& warned = *outcomes[3].evaluation;
     EXPECT_EQ(outcomes[3].step, Step::growth);
-    EXPECT_EQ(warned.status.rfind(outcomes[2].evaluation.status + " — ⚠ exponential: «a» then ", 0), 0u) << warned.status;
+    EXPECT_EQ(warned.status.rfind(outcomes[2].evaluation->status + " — ⚠ exponential: «a» then ", 0), 0u) << warned.status;
     EXPECT_EQ(warned.marks.growth, (GroupSpan{0, 5}));
     EXPECT_GT(warned.attackText.size(), 10u);
     EXPECT_EQ(warned.attackText.find_first_not_of('a'), std::string::npos);
-    EXPECT_EQ(warned.marks.matchedPart, outcomes[1].evaluation.marks.matchedPart) << "the hint's mark stays";
+    EXPECT_EQ(warned.marks.matchedPart, outcomes[1].evaluation->marks.matchedPart) << "the hint's mark stays";
 }
 
 TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
@@ -125,28 +125,27 @@ TEST(Evaluator, TheHintOfAnOldStateIsDropped) {
     ASSERT_EQ(next.size(), 2u) << "the Result and the libraries' answers";
     EXPECT_EQ(next[0].step, Step::result);
     EXPECT_GT(next[0].state, first[0].state);
-    EXPECT_EQ(next[0].evaluation.status, "Match: 1 capture group");
+    EXPECT_EQ(next[0].evaluation->status, "Match: 1 capture group");
 }
 
 TEST(Evaluator, TheJoinedTextIsKeptWhileOnlyTheExpressionChanges) {
     Evaluator evaluator([] {});
     evaluator.change("a+", "a\r\na\na");
-    EXPECT_EQ(evaluator.waitAndTake(true).back().evaluation.result, "group[0] [aaa]\n");
+    EXPECT_EQ(evaluator.waitAndTake(true).back().evaluation->result, "group[0] [aaa]\n");
     evaluator.setExpression("(a)a+");
-    EXPECT_EQ(evaluator.waitAndTake(true).back().evaluation.result, "group[0] [aaa]\ngroup[1] [a]\n");
+    EXPECT_EQ(evaluator.waitAndTake(true).back().evaluation->result, "group[0] [aaa]\ngroup[1] [a]\n");
     evaluator.setText("ab");
-    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "");
+    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation->result, "");
 }
 
 // A failed evaluation (memory exhausted) is an outcome: the status says so, the
 // Result stays, the waiter is released and the next state is evaluated.
 TEST(Evaluator, AFailedEvaluationIsSaidAndTheNextStateEvaluated) {
     Evaluator evaluator([] {}, BoxLines::lineFeeds,
-                        [](const std::string& expression, std::shared_ptr<const JoinedText> text,
-                           const std::atomic<bool>* cancel, BoxLines lines) -> Evaluation {
-                            if (expression == "bad_alloc") throw std::bad_alloc();
-                            if (expression == "other") throw std::runtime_error("cannot reserve the matching stack");
-                            return evaluateJoined(expression, std::move(text), NoMatchHint::none, cancel, lines);
+                        [](const StepInput& input, const std::atomic<bool>* cancel) -> Evaluation {
+                            if (input.expression == "bad_alloc") throw std::bad_alloc();
+                            if (input.expression == "other") throw std::runtime_error("cannot reserve the matching stack");
+                            return evaluateStep(input, cancel);
                         });
     struct Case {
         std::string expression;
@@ -161,8 +160,8 @@ TEST(Evaluator, AFailedEvaluationIsSaidAndTheNextStateEvaluated) {
         evaluator.change(c.expression, "aa");
         const auto outcomes = evaluator.waitAndTake(true);
         ASSERT_EQ(outcomes.size(), c.result ? 2u : 1u) << c.expression << ": a Result has the libraries' answers too";
-        EXPECT_EQ(outcomes[0].evaluation.status, c.status);
-        EXPECT_EQ(outcomes[0].evaluation.result.has_value(), c.result) << c.expression;
+        EXPECT_EQ(outcomes[0].evaluation->status, c.status);
+        EXPECT_EQ(outcomes[0].evaluation->result.has_value(), c.result) << c.expression;
     }
 }
 
@@ -176,7 +175,7 @@ TEST(Evaluator, ARunawayOfEmptyAlternativesIsCancelled) {
     evaluator.change("a", "a");
     const auto outcomes = evaluator.waitAndTake(true);
     ASSERT_EQ(outcomes.size(), 2u) << "the Result and the libraries' answers";
-    EXPECT_EQ(outcomes[0].evaluation.status, "Match, no capture groups");
+    EXPECT_EQ(outcomes[0].evaluation->status, "Match, no capture groups");
     EXPECT_EQ(evaluator.evaluationsStarted(), 2u);
 }
 
@@ -189,20 +188,20 @@ namespace {
 TEST(Evaluator, EachModeGivesItsOwnResultAndASearchWarnsOfItsOwnGrowth) {
     Evaluator evaluator([] {});
     evaluator.change("(a)|b", "ab");
-    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "");
+    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation->result, "");
     evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::search, ""});
     auto outcomes = evaluator.waitAndTake(true);
     ASSERT_EQ(outcomes.size(), 2u) << "no hint in a search: the Result and the libraries' answers";
     EXPECT_EQ(outcomes[1].step, Step::libraries);
-    EXPECT_EQ(outcomes[0].evaluation.result,
+    EXPECT_EQ(outcomes[0].evaluation->result,
               "match[1] character 1\ngroup[0] [a]\ngroup[1] [a]\nmatch[2] character 2\ngroup[0] [b]\ngroup[1] []\n");
     evaluator.change(std::nullopt, std::nullopt, ModeSettings{Mode::replace, "<$&$1>"});
-    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation.result, "<aa><b>");
+    EXPECT_EQ(evaluator.waitAndTake(true).front().evaluation->result, "<aa><b>");
     // Linear when the whole text is matched, quadratic when searched: the search's warning.
     evaluator.change("\\d+-\\d+", "1-2", ModeSettings{Mode::search, ""});
     outcomes = evaluator.waitAndTake(true);
     ASSERT_EQ(outcomes.size(), 3u);
-    EXPECT_NE(outcomes[2].evaluation.status.find("when searched"), std::string::npos) << outcomes[2].evaluation.status;
+    EXPECT_NE(outcomes[2].evaluation->status.find("when searched"), std::string::npos) << outcomes[2].evaluation->status;
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST(Guards, ACancelledMatchEndsWithNoOutcomeAndNoReportLine) {
     const NarrowText runaway = std::string(30, 'a') + "c";
     for (const auto& [name, run] : std::vector<std::pair<const char*, std::function<void(const std::atomic<bool>*)>>>{
              {"whole", [&](const std::atomic<bool>* cancel) { matchGroups("(a+)+b", runaway, tarnwick::NoMatchHint::none, cancel); }},
-             {"search", [&](const std::atomic<bool>* cancel) { searchPart("(a+)+b", runaway, cancel); }},
+             // A look-ahead keeps the search in the engine (the automaton finds a part at once where it may).
+             {"search", [&](const std::atomic<bool>* cancel) { searchPart("(a+)+(?=b)", runaway, cancel); }},
          }) {
         std::atomic<bool> cancel{false};
         std::thread canceller([&] {

@@ -57,7 +57,7 @@ bool hasFailed(const tarnwick::MatchOutcome& outcome) {
 json ours(const std::string& pattern, const Case& c) {
     std::cout.setstate(std::ios::badbit);  // an invalid pattern's report line is not wanted here
     // The text as it is: no line break is removed before a search here.
-    const tarnwick::JoinedText unjoined{c.text, tarnwick::toWideString(c.text), {}, c.text.empty()};
+    const tarnwick::JoinedText unjoined = tarnwick::keepLines(c.text);
     json verdict;
     if (c.mode == "search") {
         const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(pattern, unjoined);

@@ -83,9 +83,9 @@ TEST(Join, JoinedTextConvertsAsTheTextWithoutItsBreaks) {
         EXPECT_EQ(toWideString(joinUserLines(text).text), withoutBreaks(toWideString(text), true)) << testing::PrintToString(text);
         // Converted while it is joined, the text is what converting it after would give.
         for (const JoinedText& joined : {joinLineBreaks(text), joinUserLines(text)}) {
-            EXPECT_EQ(joined.wide, toWideString(joined.text)) << testing::PrintToString(text);
+            EXPECT_EQ(joined.wide.view(), toWideString(joined.text)) << testing::PrintToString(text);
             // ... and it is known exactly when it converts back to the text.
-            const bool same = toNarrowString(joined.wide) == NarrowText(joined.text.c_str());
+            const bool same = toNarrowString(WideText(joined.wide.view())) == NarrowText(joined.text.c_str());
             if (joined.text.find('\0') == NarrowText::npos || joined.convertsBack) {
                 EXPECT_EQ(joined.convertsBack, same) << testing::PrintToString(text);
             }

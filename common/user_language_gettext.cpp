@@ -9,7 +9,7 @@
 #include "language/translation.h"
 #include "user_language.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 constexpr const char* domain = "tarnwick";
@@ -46,4 +46,4 @@ void speakUserLanguage() {
     useCatalogue(lookUp, lookUpPlural);
 }
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 
 class SharedLibrary {
 public:
@@ -22,4 +22,4 @@ std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path, std::s
 // platform has none (Windows: the program is one executable).
 std::string engineLibraryFolder();
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

@@ -5,8 +5,8 @@
 // program; on Windows from the catalogues built into the program, by the
 // user's interface language. Called once at the start, before any thread.
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 
 void speakUserLanguage();
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

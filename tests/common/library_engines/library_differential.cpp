@@ -54,17 +54,17 @@ void judge(const Case& c, const std::vector<LibraryAnswer>& direct, Tally& tally
     MatchOutcome summary;
     if (c.task == LibraryTask::match) {
         const MatchOutcome result = matchGroups(c.expression, joined.text, NoMatchHint::none);
-        verdicts = app::matchVerdicts(c.expression, joined, result);
+        verdicts = common::matchVerdicts(c.expression, joined, result);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result;
     } else if (c.task == LibraryTask::search) {
         const SearchOutcome result = searchJoined(c.expression, joined);
-        verdicts = app::searchVerdicts(c.expression, joined, result);
+        verdicts = common::searchVerdicts(c.expression, joined, result);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result.summary;
     } else {
         const ReplaceOutcome result = replaceJoined(c.expression, format, joined);
-        verdicts = app::replaceVerdicts(c.expression, format, joined, false, result);
+        verdicts = common::replaceVerdicts(c.expression, format, joined, false, result);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result.summary;
     }

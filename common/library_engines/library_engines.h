@@ -11,7 +11,7 @@
 #include "match/guarded_match.h"
 #include "match/library_answer.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 
 struct NamedAnswer {
     std::string library;  // "libstdc++", "libc++"
@@ -23,7 +23,17 @@ struct NamedAnswer {
 std::vector<NamedAnswer> askEachLibrary(const LibraryRequest& request, const MatchLimits& limits);
 
 // Each library asked what the Result answered, and compared with it; the
-// expression and format in code page 932. Throw MatchCancelled as askEachLibrary does.
+// expression as typed, the text borrowed from the prepared one (neither is
+// converted again). Throw MatchCancelled as askEachLibrary does.
+std::vector<LibraryVerdict> matchVerdicts(const WideText& expression, const JoinedText& joined,
+                                          const MatchOutcome& result, const std::atomic<bool>* cancel = nullptr);
+std::vector<LibraryVerdict> searchVerdicts(const WideText& expression, const JoinedText& joined,
+                                           const SearchOutcome& result, const std::atomic<bool>* cancel = nullptr);
+std::vector<LibraryVerdict> replaceVerdicts(const WideText& expression, const WideText& format,
+                                            const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
+                                            const std::atomic<bool>* cancel = nullptr);
+
+// The same with the expression and format in code page 932.
 std::vector<LibraryVerdict> matchVerdicts(const NarrowText& expression, const JoinedText& joined,
                                           const MatchOutcome& result, const std::atomic<bool>* cancel = nullptr);
 std::vector<LibraryVerdict> searchVerdicts(const NarrowText& expression, const JoinedText& joined,
@@ -32,4 +42,4 @@ std::vector<LibraryVerdict> replaceVerdicts(const NarrowText& expression, const 
                                             const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
                                             const std::atomic<bool>* cancel = nullptr);
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

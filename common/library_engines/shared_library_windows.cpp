@@ -4,7 +4,7 @@
 
 #include "shared_library.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 class WindowsLibrary final : public SharedLibrary {
@@ -41,4 +41,4 @@ std::unique_ptr<SharedLibrary> loadSharedLibrary(const std::string& path, std::s
 
 std::string engineLibraryFolder() { return {}; }
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

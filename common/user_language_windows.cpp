@@ -10,7 +10,7 @@
 extern "C" const unsigned char tarnwick_ja_mo[];
 extern "C" const unsigned int tarnwick_ja_mo_len;
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 const MoCatalogue& japanese() {
@@ -29,4 +29,4 @@ void speakUserLanguage() {
     useCatalogue(lookUp, lookUpPlural);
 }
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

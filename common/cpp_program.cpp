@@ -3,7 +3,7 @@
 #include "pattern/cpp_literal.h"
 #include "text/text_conversion.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 // A group's text in a comment: as a literal, so the snippet stays ASCII, and cut when long.
@@ -131,17 +131,4 @@ std::string cppReplaceSnippet(const WideText& expression, const WideText& format
     return snippet;
 }
 
-std::string programForMode(const std::string& expression, const std::string& text, const ModeSettings& mode,
-                          BoxLines lines) {
-    const WideText pattern = toWideString(utf8ToCodePage932(expression));
-    const WideText joined = toWideString(joinedTextBox(text, lines)->text);
-    switch (mode.mode) {
-        case Mode::search: return cppSearchSnippet(pattern, joined, nullptr);
-        case Mode::replace:
-            return cppReplaceSnippet(pattern, toWideString(utf8ToCodePage932(mode.format)), joined, false, nullptr);
-        case Mode::match: break;
-    }
-    return cppSnippet(pattern, joined, nullptr, false);
-}
-
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

@@ -7,7 +7,7 @@
 #include "match/guarded_match.h"
 #include "match/library_answer.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 
 // The library's file name.
 inline constexpr const char* libcxxEngineFile = "libtarnwick-libcxx.so";
@@ -15,4 +15,4 @@ inline constexpr const char* libcxxEngineFile = "libtarnwick-libcxx.so";
 // Loaded at the first call and kept. Throws MatchCancelled when `limits.cancel` is set meanwhile.
 LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits);
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

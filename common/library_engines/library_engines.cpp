@@ -2,8 +2,9 @@
 
 #include "libcxx_client.h"
 #include "match/libstdcxx_engine.h"
+#include "text/text_conversion.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 MatchLimits limitsOf(const LibraryRequest& request, const std::atomic<bool>* cancel) {
@@ -30,30 +31,46 @@ std::vector<NamedAnswer> askEachLibrary(const LibraryRequest& request, const Mat
     return answers;
 }
 
-std::vector<LibraryVerdict> matchVerdicts(const NarrowText& expression, const JoinedText& joined,
+std::vector<LibraryVerdict> matchVerdicts(const WideText& expression, const JoinedText& joined,
                                           const MatchOutcome& result, const std::atomic<bool>* cancel) {
-    const LibraryRequest request = libraryRequest(expression, joined, LibraryTask::match);
+    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::match);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareMatch(std::move(library), std::move(answer), result, request, joined);
     });
 }
 
-std::vector<LibraryVerdict> searchVerdicts(const NarrowText& expression, const JoinedText& joined,
+std::vector<LibraryVerdict> searchVerdicts(const WideText& expression, const JoinedText& joined,
                                            const SearchOutcome& result, const std::atomic<bool>* cancel) {
-    const LibraryRequest request = libraryRequest(expression, joined, LibraryTask::search);
+    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::search);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareSearch(std::move(library), std::move(answer), result, request, joined);
     });
 }
 
-std::vector<LibraryVerdict> replaceVerdicts(const NarrowText& expression, const NarrowText& format,
+std::vector<LibraryVerdict> replaceVerdicts(const WideText& expression, const WideText& format,
                                             const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
                                             const std::atomic<bool>* cancel) {
     const LibraryRequest request =
-        libraryRequest(expression, joined, firstOnly ? LibraryTask::replaceFirst : LibraryTask::replace, format);
+        libraryRequest(expression, joined.wide, firstOnly ? LibraryTask::replaceFirst : LibraryTask::replace, format);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareReplace(std::move(library), std::move(answer), result);
     });
 }
 
-}  // namespace tarnwick::app
+std::vector<LibraryVerdict> matchVerdicts(const NarrowText& expression, const JoinedText& joined,
+                                          const MatchOutcome& result, const std::atomic<bool>* cancel) {
+    return matchVerdicts(toWideString(expression), joined, result, cancel);
+}
+
+std::vector<LibraryVerdict> searchVerdicts(const NarrowText& expression, const JoinedText& joined,
+                                           const SearchOutcome& result, const std::atomic<bool>* cancel) {
+    return searchVerdicts(toWideString(expression), joined, result, cancel);
+}
+
+std::vector<LibraryVerdict> replaceVerdicts(const NarrowText& expression, const NarrowText& format,
+                                            const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
+                                            const std::atomic<bool>* cancel) {
+    return replaceVerdicts(toWideString(expression), toWideString(format), joined, firstOnly, result, cancel);
+}
+
+}  // namespace tarnwick::common

@@ -10,7 +10,7 @@
 #include "libcxx_client.h"
 #include "text/text_conversion.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 using testing::agreesWithResult;
@@ -154,4 +154,4 @@ TEST(LibraryEngines, AStopIsAnAnswerAndACancelEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

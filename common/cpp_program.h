@@ -1,17 +1,15 @@
 #pragma once
 // The expression and text as a C++ program that compiles as it stands, for
 // carrying them into a program's source: tarnwick-check --cpp, and the
-// window's "Copy as C++ program".
+// windows' "Copy as C++ program" (app/mode_program.h).
 
 #include <string>
 
 #include "compose/result_compose.h"
 #include "compose/search_service.h"
-#include "box_evaluation.h"
-#include "evaluation_mode.h"
 #include "text/text_types.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 
 // `composed` is what this checker made of them (no value: both were empty).
 // Each program says in a comment what it gives here, where it is told (an outcome).
@@ -25,8 +23,4 @@ std::string cppSearchSnippet(const WideText& expression, const WideText& joinedT
 std::string cppReplaceSnippet(const WideText& expression, const WideText& format, const WideText& joinedText,
                               bool firstOnly, const ReplaceOutcome* outcome);
 
-// The program for a window's mode, from its boxes' UTF-8 texts, its lines joined as the window joins them.
-std::string programForMode(const std::string& expression, const std::string& text, const ModeSettings& mode,
-                          BoxLines lines = BoxLines::lineFeeds);
-
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

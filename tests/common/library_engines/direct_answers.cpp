@@ -23,7 +23,7 @@ GroupSpans spansOf(const std::wcmatch& match, const wchar_t* begin) {
     return spans;
 }
 
-std::string hex(const WideText& text) {
+std::string hex(std::wstring_view text) {
     if (text.empty()) return "-";
     std::string out;
     char digits[9];
@@ -142,7 +142,7 @@ std::vector<LibraryAnswer> directLibcxx(const std::string& program, const std::v
     {
         std::ofstream cases(name);
         for (const LibraryRequest& request : requests) {
-            cases << taskLetter(request.task) << ' ' << hex(request.expression) << ' ' << hex(request.text) << ' '
+            cases << taskLetter(request.task) << ' ' << hex(request.expression) << ' ' << hex(request.text.view()) << ' '
                   << hex(request.format) << '\n';
         }
     }

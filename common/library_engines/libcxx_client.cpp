@@ -9,7 +9,7 @@
 #include "libcxx_engine_api.h"
 #include "shared_library.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 using AbiFunction = int (*)();
@@ -189,4 +189,4 @@ LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits
     return answer;
 }
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

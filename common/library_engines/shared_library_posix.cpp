@@ -5,7 +5,7 @@
 
 #include "shared_library.h"
 
-namespace tarnwick::app {
+namespace tarnwick::common {
 namespace {
 
 class PosixLibrary final : public SharedLibrary {
@@ -42,4 +42,4 @@ std::string engineLibraryFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash) + "/../lib/tarnwick/engines";
 }
 
-}  // namespace tarnwick::app
+}  // namespace tarnwick::common

@@ -1,0 +1,51 @@
+#include "prepared/prepared_expression.h"
+
+#include "pattern/pattern_check.h"
+#include "pattern/pattern_stages.h"
+#include "text/text_conversion.h"
+
+namespace tarnwick {
+
+std::shared_ptr<const PreparedExpression> PreparedExpression::prepare(const NarrowText& expression,
+                                                                      const std::atomic<bool>* cancel) {
+    return prepareWide(toWideString(expression), cancel);
+}
+
+std::shared_ptr<const PreparedExpression> PreparedExpression::prepareWide(WideText expression,
+                                                                          const std::atomic<bool>* cancel) {
+    auto prepared = std::make_shared<PreparedExpression>();
+    prepared->wide_ = std::move(expression);
+    try {
+        auto parsed = std::make_unique<const pattern::ParsedPattern>(pattern::parsePattern(prepared->wide_));
+        prepared->compiled_ =
+            std::make_unique<const CompiledPattern>(checkParsed(*parsed, prepared->wide_.size(), cancel));
+        prepared->parsed_ = std::move(parsed);
+    } catch (const RegexError& e) {
+        prepared->error_ = e;
+    }
+    return prepared;
+}
+
+const FurthestPointFinder& PreparedExpression::furthestFinder() const {
+    const std::lock_guard lock(mutex_);
+    if (!finder_) finder_ = std::make_unique<const FurthestPointFinder>(*parsed_);
+    return *finder_;
+}
+
+std::vector<KanaRangeHint> PreparedExpression::kanaRanges(std::wstring_view text) const {
+    if (!valid()) return {};
+    return kanaRangeHints(*parsed_, wide_, text);
+}
+
+const GrowthAnalysis& PreparedExpression::growth(const std::atomic<bool>* cancel) const {
+    const std::lock_guard lock(growthMutex_);
+    if (!growth_) growth_ = analyseGrowth(*parsed_, *compiled_, wide_, cancel);
+    return *growth_;
+}
+
+std::optional<GrowthAnalysis> PreparedExpression::growthIfKnown() const {
+    const std::lock_guard lock(growthMutex_);
+    return growth_;
+}
+
+}  // namespace tarnwick

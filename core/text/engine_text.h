@@ -1,0 +1,40 @@
+#pragma once
+// A wide text laid out as the engine runs it: a line feed before its first
+// character and textEnd after its last, in one buffer, so that no run of the
+// engine copies the text to put them there. The line feed is what the text's
+// start looks like to ^, \b and \B in a look-ahead (the engine reads the
+// character before a position only where one is available); textEnd is what
+// a search's try after an empty match may read past the end
+// (CheckedPattern::nonEmptyCanonical).
+
+#include <cstddef>
+#include <string_view>
+
+#include "text/text_types.h"
+
+namespace tarnwick {
+
+// No text converted from code page 932 holds it: an invalid byte becomes
+// U+FFFD, and U+FFFF is no character of the code page.
+inline constexpr wchar_t textEnd = L'\uFFFF';
+
+class EngineText {
+public:
+    EngineText() : laid_{L'\n', textEnd} {}
+    explicit EngineText(std::wstring_view text);
+    // `buffer` holds a line feed, then the text (cut here at its first zero
+    // character, as a conversion cuts it); textEnd is put after it.
+    static EngineText adopt(WideText&& buffer);
+
+    const wchar_t* data() const { return laid_.data() + 1; }
+    std::size_t size() const { return laid_.size() - 2; }
+    bool empty() const { return size() == 0; }
+    std::wstring_view view() const { return {data(), size()}; }
+    wchar_t operator[](std::size_t at) const { return data()[at]; }
+    bool operator==(const EngineText& other) const { return laid_ == other.laid_; }
+
+private:
+    WideText laid_;
+};
+
+}  // namespace tarnwick
