@@ -138,6 +138,11 @@ bool Evaluator::settled(std::uint64_t state) {
     return !wake_.wait_until(lock, changedAt_ + growthDelay, [&] { return quitting_ || state_ != state; });
 }
 
+std::chrono::steady_clock::time_point Evaluator::growthDeadline(std::uint64_t state) {
+    const std::lock_guard lock(mutex_);
+    return state_ == state ? changedAt_ + growthDelay : std::chrono::steady_clock::now();
+}
+
 bool Evaluator::publish(std::uint64_t state, EvaluatorOutcome::Step step, const Evaluation& evaluation) {
     // The copy is made here, before the lock: the window's thread may be waiting for it.
     auto made = std::make_shared<const Evaluation>(evaluation);
@@ -205,22 +210,51 @@ void Evaluator::work() {
             const bool noMatch = mode.mode == Mode::match && evaluation.result &&
                                  evaluation.outcome.status == MatchStatus::noMatch;
             bool current = publish(state, EvaluatorOutcome::Step::result, evaluation);
+            // What a C++ program's own library answers (an invalid expression too: another may
+            // accept it), asked on the helper while the hint and the growth are worked out here.
+            const bool asksLibraries = current && evaluation.result && !expression.empty();
+            std::vector<LibraryVerdict> verdicts;
+            struct Settled {  // the helper's job ends before what it writes to does
+                StepHelper& helper;
+                bool waiting = false;
+                ~Settled() {
+                    if (waiting) helper.settle();
+                }
+            } libraries{helper_};
+            if (asksLibraries) {
+                helper_.start([&verdicts, &mode, prepared, joined, outcome = evaluation.outcome,
+                               search = evaluation.search, replace = evaluation.replace, this] {
+                    Evaluation asked;
+                    asked.outcome = outcome;
+                    asked.search = search;
+                    asked.replace = replace;
+                    verdicts = librariesOf(*prepared, *joined, mode, asked, &cancel_);
+                });
+                libraries.waiting = true;
+            }
             if (current && noMatch) {
                 composeFurthest(evaluation.outcome, *prepared, *joined, &cancel_);
                 addHint(evaluation, composeHint(*prepared, *joined, &cancel_));
                 current = publish(state, EvaluatorOutcome::Step::hint, evaluation);
             }
-            // What a C++ program's own library answers; an invalid expression too (another may accept it).
-            if (current && evaluation.result && !expression.empty()) {
-                addLibraries(evaluation, librariesOf(*prepared, *joined, mode, evaluation, &cancel_));
-                current = publish(state, EvaluatorOutcome::Step::libraries, evaluation);
-            }
             // The expression alone decides its growth, measured once for it; an invalid one has none.
-            const bool valid = evaluation.result && prepared->valid();
-            if (current && valid && !expression.empty()) {
-                const std::optional<GrowthAnalysis> known = prepared->growthIfKnown();
-                if ((known || settled(state)) && addGrowth(evaluation, known ? *known : growthOf(*prepared, &cancel_),
-                                                           mode.mode != Mode::match)) {
+            // Where the libraries are still at work when the typing has paused, it is measured meanwhile.
+            const bool wantsGrowth = evaluation.result && prepared->valid() && !expression.empty();
+            std::optional<GrowthAnalysis> growth = prepared->growthIfKnown();
+            if (asksLibraries) {
+                if (current && wantsGrowth && !growth && !helper_.doneBy(growthDeadline(state)) && settled(state)) {
+                    growth = growthOf(*prepared, &cancel_);
+                }
+                libraries.waiting = false;
+                helper_.wait();
+                if (current) {
+                    addLibraries(evaluation, verdicts);
+                    current = publish(state, EvaluatorOutcome::Step::libraries, evaluation);
+                }
+            }
+            if (current && wantsGrowth) {
+                if (!growth && settled(state)) growth = growthOf(*prepared, &cancel_);
+                if (growth && addGrowth(evaluation, *growth, mode.mode != Mode::match)) {
                     publish(state, EvaluatorOutcome::Step::growth, evaluation);
                 }
             }

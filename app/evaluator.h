@@ -28,6 +28,7 @@
 #include "evaluation_mode.h"
 #include "match/large_stack.h"
 #include "prepared/prepared_expression.h"
+#include "step_helper.h"
 
 namespace tarnwick::app {
 
@@ -98,6 +99,8 @@ private:
     void work();
     // Whether no newer state came within growthDelay of this one's change: a pause in the typing.
     bool settled(std::uint64_t state);
+    // When that pause ends for this state (now, where a newer one came).
+    std::chrono::steady_clock::time_point growthDeadline(std::uint64_t state);
     bool publish(std::uint64_t state, EvaluatorOutcome::Step step, const Evaluation& evaluation);
     // The state's outcomes are all out, or as far out as they will come.
     void finish(std::uint64_t state);
@@ -119,6 +122,8 @@ private:
     bool quitting_ = false;
     std::atomic<bool> cancel_{false};
     std::atomic<std::uint64_t> started_{0};
+    // The libraries' answers, beside the worker's own steps; ended after the worker.
+    StepHelper helper_;
     // Last: it starts once the rest is ready. Its own large stack: a text the
     // boxes hold matches there, with no hand-off to a matching thread.
     LargeStackThread worker_;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Typing into the real Windows dialog under Wine on a private virtual display:
 # for each Text size and expression, the paste's time, the longest wait for
-# the dialog's answer while ten keys are typed 30 ms apart, and the final look
-# (from the last key until the status line shows its outcome).
+# the dialog's answer while ten keys are typed 30 ms apart into Text, then
+# into Expression, the first look (from the last key until the status line
+# shows the Result's outcome) and the last (until its last change: the last
+# step's outcome, the growth warning where there is one).
 # Usage: dialog_keystrokes.sh tarnwick.exe dialog_probe.exe
 set -u -o pipefail
 exe=$1
@@ -17,7 +19,7 @@ now() { date +%s%N; }
 wine "$exe" &
 pid=$!
 probe wait || { echo "the dialog did not appear"; exit 1; }
-printf '%-8s %-8s %10s %16s %16s\n' Text Expression "paste ms" "longest wait ms" "final look ms"
+printf '%-8s %-8s %-10s %10s %16s %16s %16s\n' Text Expression "keys into" "paste ms" "longest wait ms" "first look ms" "last look ms"
 for size in 10240 102400 1000000 runaway; do
     for expression in '(.*)' '(.*)j' '(a+)+b'; do
         if [ "$size" = runaway ]; then
@@ -42,10 +44,12 @@ for size in 10240 102400 1000000 runaway; do
             sleep 0.01
         done
         paste_ms=$((($(now) - start) / 1000000))
-        read -r longest look < <(probe type-timed 1028 "$(printf 'bcdefghijk' | xxd -p)" 30 | tr -d '\r')
         label=$size
         [ "$size" = runaway ] && label="30 a + c"
-        printf '%-8s %-8s %10s %16s %16s\n' "$label" "$expression" "$paste_ms" "$longest" "$look"
+        read -r longest look last < <(probe type-timed 1028 "$(printf 'bcdefghijk' | xxd -p)" 30 | tr -d '\r')
+        printf '%-8s %-8s %-10s %10s %16s %16s %16s\n' "$label" "$expression" Text "$paste_ms" "$longest" "$look" "$last"
+        read -r longest look last < <(probe type-timed 1024 "$(printf 'xyzxyzxyzx' | xxd -p)" 30 | tr -d '\r')
+        printf '%-8s %-8s %-10s %10s %16s %16s %16s\n' "$label" "$expression" Expression "" "$longest" "$look" "$last"
     done
 done
 probe close

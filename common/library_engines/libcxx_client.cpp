@@ -1,6 +1,7 @@
 #include "libcxx_client.h"
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,11 +55,11 @@ Engine load() {
         const auto abi = reinterpret_cast<AbiFunction>(library->symbol("tarnwick_libcxx_abi"));
         const auto run = reinterpret_cast<RunFunction>(library->symbol("tarnwick_libcxx_run"));
         if (abi == nullptr || run == nullptr) {
-            engine.why = place + " is no libc++ engine library";
+            engine.why = trFormat("{1} is no libc++ engine library", {place});
             continue;
         }
         if (abi() != TARNWICK_LIBCXX_ABI) {
-            engine.why = place + " is of another version";
+            engine.why = trFormat("{1} is of another version", {place});
             continue;
         }
         engine.library = std::move(library);
@@ -74,22 +75,29 @@ const Engine& engine() {
     return loaded;
 }
 
-// What the library's callbacks fill in.
+// What the library's callbacks fill in, and what went wrong in them: no
+// exception crosses the library's frames, which another runtime built.
 struct Collected {
     const MatchLimits* limits;
     LibraryAnswer* answer;
+    std::size_t textLength;
     std::size_t reported = 0;
+    std::exception_ptr failure;
 };
 
-GroupSpans spansOf(const std::int64_t* spans, std::size_t groups) {
+// A span outside the text is a fault of the library's or ours, never a span.
+GroupSpans spansOf(const std::int64_t* spans, std::size_t groups, std::size_t textLength) {
     GroupSpans result;
     result.reserve(groups);
     for (std::size_t i = 0; i < groups; ++i) {
         const std::int64_t begin = spans[2 * i];
         const std::int64_t end = spans[2 * i + 1];
-        result.push_back(begin < 0 || end < begin
-                             ? std::nullopt
-                             : std::optional(GroupSpan{static_cast<std::size_t>(begin), static_cast<std::size_t>(end)}));
+        if (begin < 0 || end < begin) {
+            result.push_back(std::nullopt);
+            continue;
+        }
+        if (static_cast<std::uint64_t>(end) > textLength) throw SpanOutsideText();
+        result.push_back(GroupSpan{static_cast<std::size_t>(begin), static_cast<std::size_t>(end)});
     }
     return result;
 }
@@ -99,15 +107,33 @@ extern "C" int isCancelled(void* context) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-extern "C" void onFound(void* context, const std::int64_t* spans, std::size_t groups) {
+// Each callback keeps what it could not take and says so: the run ends, and
+// the failure is thrown again on this side.
+template <class Take>
+int taking(void* context, Take&& take) noexcept {
     auto& collected = *static_cast<Collected*>(context);
-    LibraryAnswer& answer = *collected.answer;
-    if (answer.groups.empty() && collected.reported == 0 && answer.matches.empty()) answer.groups = spansOf(spans, groups);
-    if (collected.reported++ < listedLibraryMatches) answer.matches.push_back(spansOf(spans, groups));
+    try {
+        take(collected);
+        return 0;
+    } catch (...) {
+        collected.failure = std::current_exception();
+        return 1;
+    }
 }
 
-extern "C" void onReplaced(void* context, const wchar_t* text, std::size_t length) {
-    static_cast<Collected*>(context)->answer->replaced.assign(text, length);
+extern "C" int onFound(void* context, const std::int64_t* spans, std::size_t groups) {
+    return taking(context, [&](Collected& collected) {
+        LibraryAnswer& answer = *collected.answer;
+        const std::size_t length = collected.textLength;
+        if (answer.groups.empty() && collected.reported == 0 && answer.matches.empty()) {
+            answer.groups = spansOf(spans, groups, length);
+        }
+        if (collected.reported++ < listedLibraryMatches) answer.matches.push_back(spansOf(spans, groups, length));
+    });
+}
+
+extern "C" int onReplaced(void* context, const wchar_t* text, std::size_t length) {
+    return taking(context, [&](Collected& collected) { collected.answer->replaced.assign(text, length); });
 }
 
 int taskOf(LibraryTask task) {
@@ -138,7 +164,7 @@ LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits
         answer.why = loaded.why;
         return answer;
     }
-    Collected collected{&limits, &answer};
+    Collected collected{&limits, &answer, request.text.size(), 0, nullptr};
     tarnwick_libcxx_request call{};
     call.task = taskOf(request.task);
     call.expression = request.expression.data();
@@ -160,6 +186,7 @@ LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits
     } else {
         run();
     }
+    if (collected.failure) std::rethrow_exception(collected.failure);
     answer.steps = result.steps * stepsPerState;
     answer.count = static_cast<std::size_t>(result.count);
     switch (result.status) {
@@ -171,7 +198,7 @@ LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits
     case TARNWICK_LIBCXX_CANCELLED: throw MatchCancelled();
     default:
         answer = {};
-        answer.why = "the libc++ engine failed (out of memory?)";
+        answer.why = tr("the libc++ engine failed (out of memory?)");
         return answer;
     }
     if (answer.status != LibraryStatus::matched && answer.status != LibraryStatus::noMatch) {

@@ -7,8 +7,16 @@
 // What it cannot avoid is its own backtracking: every path it tries is a
 // state pushed onto a vector, in the look-aheads' nested matchers too. That
 // vector's allocator is where the work is counted and bounded: one step per
-// state made, the states held at once against a second limit (each holds a
-// copy of every group), the cancel flag asked every few hundred steps.
+// state made, the states alive at once against a second limit (each holds a
+// copy of every group), the cancel flag asked every few hundred steps. A
+// state the vector only moves into a larger buffer is no new state, and the
+// old one it leaves is no state gone: moving a vector's states never stops
+// the run.
+//
+// The state type is libc++'s own (std::__state), read as libc++ 14 defines
+// it (<regex>, __match_at_start_ecma); another version is not counted on
+// trust: the library is then not built, and the program says "libc++ not
+// available".
 
 #include <cstdint>
 #include <exception>
@@ -21,6 +29,10 @@
 
 #include "libcxx_engine_api.h"
 
+#if !defined(_LIBCPP_VERSION) || _LIBCPP_VERSION < 14000 || _LIBCPP_VERSION >= 15000
+#error "the states are counted as libc++ 14 makes them"
+#endif
+
 namespace tarnwick_libcxx {
 
 struct Stop {
@@ -28,11 +40,19 @@ struct Stop {
     int code;
 };
 
+// A buffer of states that the allocator gave out.
+struct Buffer {
+    const char* begin;
+    const char* end;
+    bool left = false;  // its states were moved to a larger buffer
+};
+
 struct Meter {
     const tarnwick_libcxx_request* request;
     std::uint64_t steps = 0;
     std::uint64_t live = 0;
     std::uint32_t untilAsk = askInterval;
+    std::vector<Buffer> buffers;  // one per vector of states alive: the matcher's and each look-ahead's
     static constexpr std::uint32_t askInterval = 256;
 
     void made() {
@@ -44,6 +64,20 @@ struct Meter {
                 throw Stop{TARNWICK_LIBCXX_CANCELLED, 0};
             }
         }
+    }
+    Buffer* bufferOf(const void* p) {
+        const char* at = static_cast<const char*>(p);
+        for (Buffer& buffer : buffers) {
+            if (at >= buffer.begin && at < buffer.end) return &buffer;
+        }
+        return nullptr;
+    }
+    // A state made at `to` from the one at `from`: moved between two buffers, or new.
+    bool moved(const void* from, const void* to) {
+        Buffer* source = bufferOf(from);
+        if (source == nullptr || source == bufferOf(to)) return false;
+        source->left = true;
+        return true;
     }
 };
 
@@ -67,22 +101,59 @@ public:
     template <class Other>
     allocator(const allocator<Other>&) noexcept {}
 
-    value_type* allocate(size_t n) { return static_cast<value_type*>(::operator new(n * sizeof(value_type))); }
-    void deallocate(value_type* p, size_t) noexcept { ::operator delete(p); }
+    value_type* allocate(size_t n) {
+        auto* p = static_cast<value_type*>(::operator new(n * sizeof(value_type)));
+        if (auto* meter = tarnwick_libcxx::running) {
+            const char* begin = reinterpret_cast<const char*>(p);
+            try {
+                meter->buffers.push_back({begin, begin + n * sizeof(value_type)});
+            } catch (...) {
+                ::operator delete(p);
+                throw;
+            }
+        }
+        return p;
+    }
+    void deallocate(value_type* p, size_t) noexcept {
+        if (auto* meter = tarnwick_libcxx::running) {
+            for (auto buffer = meter->buffers.begin(); buffer != meter->buffers.end(); ++buffer) {
+                if (buffer->begin == reinterpret_cast<const char*>(p)) {
+                    meter->buffers.erase(buffer);
+                    break;
+                }
+            }
+        }
+        ::operator delete(p);
+    }
 
     // Counted before the state is made: a stop leaves nothing half made.
     template <class... Args>
     void construct(value_type* p, Args&&... args) {
-        if (tarnwick_libcxx::running != nullptr) tarnwick_libcxx::running->made();
+        if (auto* meter = tarnwick_libcxx::running) {
+            if (!movedHere(*meter, p, args...)) meter->made();
+        }
         ::new (static_cast<void*>(p)) value_type(std::forward<Args>(args)...);
     }
     void destroy(value_type* p) noexcept {
         p->~value_type();
-        if (tarnwick_libcxx::running != nullptr) --tarnwick_libcxx::running->live;
+        if (auto* meter = tarnwick_libcxx::running) {
+            const tarnwick_libcxx::Buffer* buffer = meter->bufferOf(p);
+            if (buffer == nullptr || !buffer->left) --meter->live;
+        }
     }
 
     friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
     friend bool operator!=(const allocator&, const allocator&) noexcept { return false; }
+
+private:
+    // A state taken from another buffer of states: the vector growing.
+    static bool movedHere(tarnwick_libcxx::Meter& meter, value_type* p, const value_type& from) {
+        return meter.moved(&from, p);
+    }
+    template <class... Args>
+    static bool movedHere(tarnwick_libcxx::Meter&, value_type*, const Args&...) {
+        return false;
+    }
 };
 
 _LIBCPP_END_NAMESPACE_STD
@@ -99,6 +170,7 @@ int codeOf(const std::regex_error& e) {
     return code >= 0 && code <= 12 ? code : 13;
 }
 
+// The host's callbacks say whether it took what it was given; one that failed ends the run.
 void report(const tarnwick_libcxx_request& request, const Match& match, const wchar_t* begin) {
     if (request.found == nullptr) return;
     std::vector<std::int64_t> spans;
@@ -107,10 +179,10 @@ void report(const tarnwick_libcxx_request& request, const Match& match, const wc
         spans.push_back(group.matched ? group.first - begin : -1);
         spans.push_back(group.matched ? group.second - begin : -1);
     }
-    request.found(request.context, spans.data(), match.size());
+    if (request.found(request.context, spans.data(), match.size()) != 0) throw Stop{TARNWICK_LIBCXX_FAILED, 0};
 }
 
-void run(const tarnwick_libcxx_request& request, const Regex& regex, tarnwick_libcxx_answer& answer) {
+void run(const tarnwick_libcxx_request& request, const Regex& regex, Meter& meter, tarnwick_libcxx_answer& answer) {
     const wchar_t* begin = request.text;
     const wchar_t* end = begin + request.text_length;
     using Iterator = std::regex_iterator<const wchar_t*>;
@@ -129,17 +201,23 @@ void run(const tarnwick_libcxx_request& request, const Regex& regex, tarnwick_li
         break;
     default: {
         // The text from std::regex_replace itself (its copying of the text
-        // between matches is its own); the replacements counted by its iterator.
+        // between matches is its own); the replacements counted by its
+        // iterator first. Each pass gets the whole limit: the library alone
+        // makes only the second.
         const bool firstOnly = request.task == TARNWICK_LIBCXX_REPLACE_FIRST;
         for (Iterator match(begin, end, regex), last; match != last; ++match) {
             ++answer.count;
             if (firstOnly) break;
         }
+        answer.steps = meter.steps;
+        meter.steps = 0;
         const std::wstring format(request.format, request.format_length);
         const auto flags = firstOnly ? std::regex_constants::format_first_only : std::regex_constants::format_default;
         std::wstring replaced;
         std::regex_replace(std::back_inserter(replaced), begin, end, regex, format, flags);
-        if (request.replaced != nullptr) request.replaced(request.context, replaced.data(), replaced.size());
+        if (request.replaced != nullptr && request.replaced(request.context, replaced.data(), replaced.size()) != 0) {
+            throw Stop{TARNWICK_LIBCXX_FAILED, 0};
+        }
         break;
     }
     }
@@ -160,7 +238,7 @@ __attribute__((visibility("default"))) void tarnwick_libcxx_run(const tarnwick_l
     if (answer == nullptr) return;
     *answer = {TARNWICK_LIBCXX_FAILED, 0, 0, 0};
     if (request == nullptr) return;
-    Meter meter{request};
+    Meter meter{request, 0, 0, Meter::askInterval, {}};
     struct Running {
         explicit Running(Meter* meter) { running = meter; }
         ~Running() { running = nullptr; }
@@ -179,19 +257,19 @@ __attribute__((visibility("default"))) void tarnwick_libcxx_run(const tarnwick_l
             return;
         }
         try {
-            run(*request, regex, *answer);
+            run(*request, regex, meter, *answer);
         } catch (const std::regex_error& e) {
-            *answer = {TARNWICK_LIBCXX_THROWN, codeOf(e), meter.steps, 0};
+            *answer = {TARNWICK_LIBCXX_THROWN, codeOf(e), answer->steps + meter.steps, 0};
             return;
         }
     } catch (const Stop& stop) {
-        *answer = {stop.status, stop.code, meter.steps, 0};
+        *answer = {stop.status, stop.code, answer->steps + meter.steps, 0};
         return;
     } catch (...) {
-        *answer = {TARNWICK_LIBCXX_FAILED, 0, meter.steps, 0};
+        *answer = {TARNWICK_LIBCXX_FAILED, 0, answer->steps + meter.steps, 0};
         return;
     }
-    answer->steps = meter.steps;
+    answer->steps += meter.steps;
 }
 
 }  // extern "C"

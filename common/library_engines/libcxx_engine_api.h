@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 /* Changes whenever the structures below do; a library of another version is not used. */
-#define TARNWICK_LIBCXX_ABI 1
+#define TARNWICK_LIBCXX_ABI 2
 
 enum tarnwick_libcxx_task {
     TARNWICK_LIBCXX_MATCH = 0,         /* std::regex_match on the whole text */
@@ -30,7 +30,7 @@ enum tarnwick_libcxx_status {
     TARNWICK_LIBCXX_THROWN = 3,    /* the match threw (libc++'s own complexity bound); code says what */
     TARNWICK_LIBCXX_STOPPED = 4,   /* step_limit (code 11) or live_limit (code 12) reached */
     TARNWICK_LIBCXX_CANCELLED = 5, /* cancelled() said so */
-    TARNWICK_LIBCXX_FAILED = 6     /* anything else, out of memory included */
+    TARNWICK_LIBCXX_FAILED = 6     /* anything else, out of memory included, or a callback failed */
 };
 
 typedef struct tarnwick_libcxx_request {
@@ -48,9 +48,11 @@ typedef struct tarnwick_libcxx_request {
     int (*cancelled)(void* context);
     /* Match and search: each match's groups, group 0 first, as begin and end
      * in characters of the text, -1 for a group that took no part. */
-    void (*found)(void* context, const int64_t* spans, size_t groups);
+    int (*found)(void* context, const int64_t* spans, size_t groups);
     /* Replace: the replaced text, once. */
-    void (*replaced)(void* context, const wchar_t* text, size_t length);
+    int (*replaced)(void* context, const wchar_t* text, size_t length);
+    /* The callbacks throw nothing; one that fails (the host ran out of
+     * memory) returns nonzero, and the run ends as failed. */
     void* context;
 } tarnwick_libcxx_request;
 

@@ -12,9 +12,12 @@ namespace {
 
 bool isLimitError(PatternError code) { return code == PatternError::complexity || code == PatternError::stack; }
 
-// A part's search gets this much work first: a short text's search ends
-// within it, and a long text's is then started where the automaton found
-// the part, which takes the engine one attempt instead of one per place.
+// Where the automaton follows the pattern exactly, it says where the first
+// part starts (in one pass over the text), and the engine is asked there
+// alone: one attempt instead of one per place, which on a long text that
+// holds no part takes the engine seconds. A short text is searched by the
+// engine first, which costs less there, up to this much work.
+constexpr std::size_t searchedCharacters = 4096;
 constexpr std::uint64_t searchFirstSteps = 1'000'000;
 
 MatchLimits limitsWith(std::size_t length, const std::atomic<bool>* cancel) {
@@ -83,14 +86,20 @@ std::optional<PartialMatch> partStep(const PreparedExpression& expression, const
     MatchLimits limits = limitsWith(wide.size(), cancel);
     try {
         const FurthestPointFinder& finder = expression.furthestFinder();
-        MatchLimits first = limits;
-        if (finder.exact()) first.steps = std::min(limits.steps, searchFirstSteps);
-        MatchAttempt attempt = matchPart(expression.compiled(), wide, first);
-        if (!attempt.part && attempt.partStopped && finder.exact()) {
+        const auto fromAutomaton = [&](std::uint64_t searched) {
             const auto start = finder.firstPartStart(wide.view(), limits.steps, cancel);
-            const std::uint64_t searched = attempt.steps;
-            attempt = start ? matchPartAt(expression.compiled(), wide, *start, limits) : MatchAttempt{};
-            attempt.steps += searched;
+            MatchAttempt found = start ? matchPartAt(expression.compiled(), wide, *start, limits) : MatchAttempt{};
+            found.steps += searched;
+            return found;
+        };
+        MatchAttempt attempt;
+        if (finder.exact() && wide.size() > searchedCharacters) {
+            attempt = fromAutomaton(0);
+        } else {
+            MatchLimits first = limits;
+            if (finder.exact()) first.steps = std::min(limits.steps, searchFirstSteps);
+            attempt = matchPart(expression.compiled(), wide, first);
+            if (!attempt.part && attempt.partStopped && finder.exact()) attempt = fromAutomaton(attempt.steps);
         }
         if (steps != nullptr) *steps = attempt.steps;
         if (!attempt.part) return std::nullopt;

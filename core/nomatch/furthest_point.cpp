@@ -195,6 +195,17 @@ bool passes(wchar_t assertion, const Place& place) {
 
 }  // namespace
 
+// One run of the automaton over a text: which states a step has reached
+// (by stamp), the state visits so far, and the room its closures reuse.
+struct AutomatonRun {
+    explicit AutomatonRun(std::size_t states) : seen(states, 0) {}
+    std::vector<std::uint64_t> seen;
+    std::uint64_t stamp = 1;
+    std::uint64_t steps = 0;
+    std::vector<State> stack;
+    std::vector<std::pair<State, std::size_t>> attempts;
+};
+
 struct FurthestPointFinder::Automaton {
     PatternTree tree;  // the parsed tree, where the finder parsed the expression itself
     std::vector<AutomatonState> states;
@@ -203,17 +214,17 @@ struct FurthestPointFinder::Automaton {
     bool exact = false;
 
     // The states reachable from `from` through states that read nothing, at `place`.
-    void close(std::vector<State>& set, const Place& place, std::vector<std::uint64_t>& seen, std::uint64_t stamp,
-               std::uint64_t& steps) const {
-        // Kept between calls: one closure per character of a long text.
-        thread_local std::vector<State> stack;
+    void close(std::vector<State>& set, const Place& place, AutomatonRun& run) const {
+        std::vector<std::uint64_t>& seen = run.seen;
+        const std::uint64_t stamp = run.stamp;
+        std::vector<State>& stack = run.stack;
         stack.assign(set.rbegin(), set.rend());
         set.clear();
         for (State s : stack) seen[s] = stamp;
         while (!stack.empty()) {
             const State s = stack.back();
             stack.pop_back();
-            ++steps;
+            ++run.steps;
             const AutomatonState& state = states[s];
             if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
             if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
@@ -233,28 +244,26 @@ struct FurthestPointFinder::Automaton {
     // The same for attempts that each remember where they started: where
     // two reach one state, the one that started first keeps it (`set` comes
     // in the order of its starts and stays so).
-    struct Attempt {
-        State state;
-        std::size_t start;
-    };
-    void closeAttempts(std::vector<Attempt>& set, const Place& place, std::vector<std::uint64_t>& seen,
-                       std::uint64_t stamp, std::uint64_t& steps) const {
-        thread_local std::vector<Attempt> in;
-        thread_local std::vector<State> stack;
+    using Attempt = std::pair<State, std::size_t>;  // a state, and where its attempt started
+    void closeAttempts(std::vector<Attempt>& set, const Place& place, AutomatonRun& run) const {
+        std::vector<std::uint64_t>& seen = run.seen;
+        const std::uint64_t stamp = run.stamp;
+        std::vector<Attempt>& in = run.attempts;
+        std::vector<State>& stack = run.stack;
         in.swap(set);
         set.clear();
-        for (const Attempt& attempt : in) {
-            if (seen[attempt.state] == stamp) continue;
-            seen[attempt.state] = stamp;
-            stack.push_back(attempt.state);
+        for (const auto& [from, start] : in) {
+            if (seen[from] == stamp) continue;
+            seen[from] = stamp;
+            stack.push_back(from);
             while (!stack.empty()) {
                 const State s = stack.back();
                 stack.pop_back();
-                ++steps;
+                ++run.steps;
                 const AutomatonState& state = states[s];
                 if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
                 if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
-                    set.push_back({s, attempt.start});
+                    set.emplace_back(s, start);
                     continue;
                 }
                 for (State to : state.epsilon) {
@@ -271,24 +280,26 @@ struct FurthestPointFinder::Automaton {
     // in place of the text's character there, as a character they expect in
     // particular («x» or [0-9], not . or [^、]), and pass what follows it.
     bool readsInstead(const std::vector<State>& reached, std::wstring_view text, std::size_t at, wchar_t c,
-                      std::vector<std::uint64_t>& seen, std::uint64_t& stamp, std::uint64_t& steps) const {
+                      AutomatonRun& run) const {
         Place here = placeAt(text, at);
         here.after = c;
         std::vector<State> live = reached;
-        close(live, here, seen, ++stamp, steps);
+        ++run.stamp;
+        close(live, here, run);
         std::vector<State> next;
-        ++stamp;
+        ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = states[s];
-            if (particular(state) && holds(state, c) && seen[state.next] != stamp) {
-                seen[state.next] = stamp;
+            if (particular(state) && holds(state, c) && run.seen[state.next] != run.stamp) {
+                run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }
         }
         if (next.empty()) return false;
         Place after = placeAt(text, at + 1);
         after.before = c;
-        close(next, after, seen, ++stamp, steps);
+        ++run.stamp;
+        close(next, after, run);
         return !next.empty();
     }
 
@@ -335,24 +346,22 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
                                                        const std::atomic<bool>* cancel, TwinsOf twins) const {
     const Automaton& a = *automaton_;
     if (!a.exact) return std::nullopt;
-    std::vector<std::uint64_t> seen(a.states.size(), 0);
-    std::uint64_t stamp = 1;
-    std::uint64_t steps = 0;
+    AutomatonRun run(a.states.size());
     std::vector<State> reached{a.start};  // after the text's first `at` characters, before their closure
     std::vector<State> live = reached;
-    a.close(live, a.placeAt(text, 0), seen, stamp, steps);
+    a.close(live, a.placeAt(text, 0), run);
     std::size_t at = 0;
     bool died = false;  // every attempt failed before the text's end
     std::vector<State> next;
     for (; at < text.size(); ++at) {
         if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
-        if (steps > stepLimit) return std::nullopt;
+        if (run.steps > stepLimit) return std::nullopt;
         next.clear();
-        ++stamp;
+        ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
-            if (holds(state, text[at]) && seen[state.next] != stamp) {
-                seen[state.next] = stamp;
+            if (holds(state, text[at]) && run.seen[state.next] != run.stamp) {
+                run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }
         }
@@ -361,8 +370,8 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
             break;
         }
         reached = next;
-        ++stamp;
-        a.close(next, a.placeAt(text, at + 1), seen, stamp, steps);
+        ++run.stamp;
+        a.close(next, a.placeAt(text, at + 1), run);
         if (next.empty()) {  // read, but an assertion failed right after it
             ++at;
             died = true;
@@ -378,8 +387,8 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
     point.at = at;
     if (at < text.size()) point.found = text[at];
     std::vector<State> open = reached;
-    ++stamp;
-    a.close(open, a.placeAt(text, at, false), seen, stamp, steps);
+    ++run.stamp;
+    a.close(open, a.placeAt(text, at, false), run);
     ExpectedWords words;
     for (State s : open) {
         const AutomatonState& state = a.states[s];
@@ -397,8 +406,8 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
         // Each twin from the attempts that stand at the point, under the same bound.
         for (wchar_t twin : twins(*point.found)) {
             if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
-            if (steps > stepLimit) break;
-            if (a.readsInstead(reached, text, at, twin, seen, stamp, steps)) point.acceptedTwins.push_back(twin);
+            if (run.steps > stepLimit) break;
+            if (a.readsInstead(reached, text, at, twin, run)) point.acceptedTwins.push_back(twin);
         }
     }
     return point;
@@ -409,30 +418,29 @@ std::optional<std::size_t> FurthestPointFinder::firstPartStart(std::wstring_view
     using Attempt = Automaton::Attempt;
     const Automaton& a = *automaton_;
     if (!a.exact) return std::nullopt;
-    std::vector<std::uint64_t> seen(a.states.size(), 0);
-    std::uint64_t stamp = 0;
-    std::uint64_t steps = 0;
+    AutomatonRun run(a.states.size());
     std::optional<std::size_t> first;  // the earliest start of a non-empty match seen so far
     std::vector<Attempt> live;         // before their closure at `at`, in the order of their starts
     std::vector<Attempt> next;
     for (std::size_t at = 0;; ++at) {
         if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
-        if (steps > stepLimit) return std::nullopt;
-        if (!first) live.push_back({a.start, at});  // an attempt starts at every place, the last to start
-        a.closeAttempts(live, a.placeAt(text, at), seen, ++stamp, steps);
-        for (const Attempt& attempt : live) {
-            if (attempt.state == a.accept && attempt.start < at && (!first || attempt.start < *first)) first = attempt.start;
+        if (run.steps > stepLimit) return std::nullopt;
+        if (!first) live.emplace_back(a.start, at);  // an attempt starts at every place, the last to start
+        ++run.stamp;
+        a.closeAttempts(live, a.placeAt(text, at), run);
+        for (const auto& [state, start] : live) {
+            if (state == a.accept && start < at && (!first || start < *first)) first = start;
         }
         // An attempt that started at or after a match's start can no longer come first.
-        if (first) std::erase_if(live, [&](const Attempt& attempt) { return attempt.start >= *first; });
+        if (first) std::erase_if(live, [&](const Attempt& attempt) { return attempt.second >= *first; });
         if (at == text.size() || (first && live.empty())) return first;
         next.clear();
-        ++stamp;
-        for (const Attempt& attempt : live) {
-            const AutomatonState& state = a.states[attempt.state];
-            if (holds(state, text[at]) && seen[state.next] != stamp) {
-                seen[state.next] = stamp;
-                next.push_back({state.next, attempt.start});
+        ++run.stamp;
+        for (const auto& [from, start] : live) {
+            const AutomatonState& state = a.states[from];
+            if (holds(state, text[at]) && run.seen[state.next] != run.stamp) {
+                run.seen[state.next] = run.stamp;
+                next.emplace_back(state.next, start);
             }
         }
         live.swap(next);
@@ -443,27 +451,25 @@ bool FurthestPointFinder::acceptsAt(std::wstring_view text, std::size_t at, wcha
     const Automaton& a = *automaton_;
     if (!a.exact || at > text.size()) return false;
     // Every attempt from the text's start up to `at`, then `c` there.
-    std::vector<std::uint64_t> seen(a.states.size(), 0);
-    std::uint64_t stamp = 1;
-    std::uint64_t steps = 0;
+    AutomatonRun run(a.states.size());
     std::vector<State> reached{a.start};
     for (std::size_t i = 0; i < at; ++i) {
         std::vector<State> live = reached;
-        ++stamp;
-        a.close(live, a.placeAt(text, i), seen, stamp, steps);
+        ++run.stamp;
+        a.close(live, a.placeAt(text, i), run);
         std::vector<State> next;
-        ++stamp;
+        ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
-            if (holds(state, text[i]) && seen[state.next] != stamp) {
-                seen[state.next] = stamp;
+            if (holds(state, text[i]) && run.seen[state.next] != run.stamp) {
+                run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }
         }
         if (next.empty()) return false;
         reached = std::move(next);
     }
-    return a.readsInstead(reached, text, at, c, seen, stamp, steps);
+    return a.readsInstead(reached, text, at, c, run);
 }
 
 }  // namespace tarnwick

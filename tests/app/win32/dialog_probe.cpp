@@ -21,7 +21,8 @@
 //   tooltip ID           the tooltip text of control ID, as UTF-8
 //   type-timed ID HEX GAP   for the benchmark: posts each character of HEX (UTF-8) to control ID as a
 //                        key's WM_CHAR, GAP ms apart; prints the longest wait for the dialog's answer
-//                        (WM_NULL) and the ms from the last key until the status line showed a new outcome
+//                        (WM_NULL), the ms from the last key until the status line showed a new outcome,
+//                        and until its last change (the last step's outcome; it then stays for a second)
 
 #include <windows.h>
 #include <commctrl.h>
@@ -255,7 +256,18 @@ int main(int argc, char** argv) {
             }
             Sleep(2);
         }
-        std::printf("%.1f %.1f\n", longest, look);
+        // The last step's outcome: the status line's last change before it stays for a second.
+        double last = look;
+        std::wstring shown = textOfW(status);
+        while (now() - lastKey - last < 1000) {
+            Sleep(2);
+            const std::wstring seen = textOfW(status);
+            if (seen != shown) {
+                shown = seen;
+                last = now() - lastKey;
+            }
+        }
+        std::printf("%.1f %.1f %.1f\n", longest, look, last);
     } else if (verb == "close") {
         PostMessageA(findDialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (verb == "dismiss-version-boxes") {
