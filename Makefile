@@ -8,7 +8,7 @@ PREFIX    ?= /usr/local
 # Our own builds make warnings errors; a packager's cmake call does not.
 OURS      := -DTARNWICK_WERROR=ON
 
-.PHONY: all deps build run test test-native test-windows windows test-sanitize build-release bench fuzz install package clean
+.PHONY: all deps build run test test-native test-windows windows test-sanitize test-thread build-release bench fuzz install package clean
 
 all: build
 
@@ -41,6 +41,17 @@ test-sanitize: deps
 	cmake -S . -B $(BUILD_SAN) $(OURS) -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF >/dev/null
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
+
+# The threaded code under ThreadSanitizer (Clang): the evaluator with its helper,
+# the window loop's presenter, the matching and large-stack threads, the
+# cancelled and concurrent matches, and the libraries' answers.
+BUILD_THREAD ?= build-thread
+THREAD_TESTS := ^(Evaluator|BoxesPresenter|Modes/PreparedState|LargeStack|Guards|LibraryEngines)\.
+test-thread: deps
+	cmake -S . -B $(BUILD_THREAD) $(OURS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_THREAD_SANITIZE=ON -DTARNWICK_BENCH=OFF \
+	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(BUILD_THREAD) -j $(JOBS) --target core_tests app_tests library_engines_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(BUILD_THREAD) --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
 
 # The optimised builds that warn differently from ours (GCC's -O3 inlining,
 # Clang), built with warnings as errors so that neither breaks unseen.
@@ -87,4 +98,4 @@ bench: build windows
 	bench/dialog_keystrokes.sh $(BUILD_WIN)/app/win32/tarnwick.exe $(BUILD_WIN)/tests/app/win32/dialog_probe.exe
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WIN) build-release-gcc build-release-clang build-fuzz
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_WIN) $(BUILD_THREAD) build-release-gcc build-release-clang build-fuzz

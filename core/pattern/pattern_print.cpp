@@ -169,7 +169,12 @@ private:
                 if (beforeTextEnd_) out_ += L')';
                 return;
             case NodeKind::literal:
-                for (wchar_t c : node.text) writeLiteral(out_, c);
+                for (wchar_t c : node.text) {
+                    // No text holds textEnd: where one follows the text, the
+                    // character a pattern names (\uFFFF) reads nothing, as in any text.
+                    if (beforeTextEnd_ && c == textEnd) writeNothing();
+                    else writeLiteral(out_, c);
+                }
                 checkGrowth();
                 return;
             case NodeKind::anyCharacter:
@@ -249,9 +254,20 @@ private:
         closeLookahead();
     }
 
+    // A class that holds no character.
+    void writeNothing() {
+        out_ += L"[^";
+        writeClassName(out_, anyClassName);
+        out_ += L']';
+    }
+
     void writeClass(const Node& node) {
         if (node.items.empty()) {  // [] matches nothing, [^] anything
-            out_ += node.negated ? L"[" : L"[^";
+            if (!node.negated) {
+                writeNothing();
+                return;
+            }
+            out_ += L'[';
             writeClassName(out_, anyClassName);
             out_ += L']';
             return;

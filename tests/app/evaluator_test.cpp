@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -202,6 +203,46 @@ TEST(Evaluator, EachModeGivesItsOwnResultAndASearchWarnsOfItsOwnGrowth) {
     outcomes = evaluator.waitAndTake(true);
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_NE(outcomes[2].evaluation->status.find("when searched"), std::string::npos) << outcomes[2].evaluation->status;
+}
+
+}  // namespace
+}  // namespace tarnwick::app
+
+namespace tarnwick::app {
+namespace {
+
+// The Result step a test gives wraps every mode's, the search's and the replacement's too.
+TEST(Evaluator, TheStepGivenRunsInEveryMode) {
+    std::atomic<int> called{0};
+    Evaluator evaluator([] {}, BoxLines::lineFeeds, [&](const StepInput& input, const std::atomic<bool>* cancel) {
+        ++called;
+        return evaluateStep(input, cancel);
+    });
+    for (const ModeSettings& mode : {ModeSettings{Mode::match, ""}, ModeSettings{Mode::search, ""},
+                                     ModeSettings{Mode::replace, "<$&>"}}) {
+        const int before = called;
+        evaluator.change("a", "aa", mode);
+        EXPECT_FALSE(evaluator.waitAndTake(true).empty());
+        EXPECT_EQ(called - before, 1) << static_cast<int>(mode.mode);
+    }
+}
+
+// Whatever fails while an outcome is handed over, the state ends: its
+// waiters go on, "Evaluating…" ends, and the next state is evaluated.
+TEST(Evaluator, EveryWaiterIsReleasedWhenHandingOverFails) {
+    std::atomic<int> notified{0};
+    Evaluator evaluator([&] {
+        ++notified;
+        throw std::runtime_error("the window is gone");
+    });
+    for (const char* expression : {"a", "(", "b"}) {
+        evaluator.change(expression, "a");
+        const auto outcomes = evaluator.waitAndTake(true);
+        EXPECT_FALSE(evaluator.evaluating()) << expression;
+        ASSERT_FALSE(outcomes.empty()) << expression;
+        EXPECT_EQ(outcomes.back().evaluation->status, "The evaluation failed: the window is gone") << expression;
+    }
+    EXPECT_GT(notified.load(), 0);
 }
 
 }  // namespace

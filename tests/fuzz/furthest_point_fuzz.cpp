@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!outcome.furthest);
         return 0;
     }
+    if (outcome.partial) require(outcome.partial->span.start < outcome.partial->span.end && outcome.partial->span.end <= wide.size());
     require(!outcome.furthest || finder.exact());  // none also where the work limit ended the search
     if (!outcome.furthest) return 0;
     const tarnwick::FurthestPoint& point = *outcome.furthest;

@@ -2,7 +2,8 @@
 // ends (within libFuzzer's per-input timeout, 60 s in `make fuzz`; about
 // 0.1 s is usual), and a super-linear verdict's attack is made of characters
 // code page 932 holds, without a zero, CR or LF (the boxes' joined text holds
-// none), with a pump that is not empty.
+// none), with a pump that is not empty, and the repetitions it names lie
+// within the expression.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,11 @@ bool typeable(const tarnwick::WideText& text) {
     return tarnwick::toWideString(tarnwick::toNarrowString(text)) == text;
 }
 
-void checkVerdict(const tarnwick::GrowthVerdict& verdict) {
+void checkVerdict(const tarnwick::GrowthVerdict& verdict, std::size_t expressionLength) {
     if (!verdict.superLinear()) return;
     require(!verdict.attack.pump.empty());
     require(typeable(verdict.attack.prefix) && typeable(verdict.attack.pump) && typeable(verdict.attack.suffix));
-    require(verdict.atStart <= verdict.atEnd);
+    require(verdict.atStart <= verdict.atEnd && verdict.atEnd <= expressionLength);
 }
 
 }  // namespace
@@ -39,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expression(reinterpret_cast<const char*>(data), size);
     expression = expression.substr(0, expression.find('\0'));
     try {
-        const tarnwick::GrowthAnalysis analysis = tarnwick::analyseGrowth(tarnwick::toWideString(expression));
-        checkVerdict(analysis.whole);
-        checkVerdict(analysis.search);
+        const tarnwick::WideText wide = tarnwick::toWideString(expression);
+        const tarnwick::GrowthAnalysis analysis = tarnwick::analyseGrowth(wide);
+        checkVerdict(analysis.whole, wide.size());
+        checkVerdict(analysis.search, wide.size());
     } catch (const tarnwick::RegexError&) {
         // An invalid expression has no growth.
     }

@@ -1,7 +1,9 @@
 // Any expression and text through the whole-text match, as the boxes give
 // them: a match's groups lie inside the text as given, group 0 spans all of
 // it and no group ends before it starts; a stop is said as one (code 11 or 12)
-// with no groups; a no match has none. Input: expression, 0xFF, text (code page 932 bytes).
+// with no groups; a no match has none, and its hint (the part that matches,
+// the furthest point, each look-alike) lies inside the text.
+// Input: expression, 0xFF, text (code page 932 bytes).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& expression = parts[0];
     const std::string& text = parts[1];
 
-    const auto composed = tarnwick::composeOutcome(expression, text, tarnwick::NoMatchHint::none);
+    const auto composed = tarnwick::composeOutcome(expression, text, tarnwick::NoMatchHint::search);
     if (!composed) {
         require(expression.empty() && text.empty());
         return 0;
@@ -39,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(outcome.groups.empty());
             break;
         case tarnwick::MatchStatus::noMatch:
+            require(outcome.groups.empty());
+            if (outcome.partial) {
+                const tarnwick::GroupSpan part = outcome.partial->span;
+                require(part.start < part.end && part.end <= characters);
+            }
+            require(!outcome.furthest || outcome.furthest->at <= characters);
+            for (const auto& hint : outcome.hints) require(hint.at < characters);
+            break;
         case tarnwick::MatchStatus::invalid: require(outcome.groups.empty()); break;
     }
     tarnwick::explainOutcome(outcome);

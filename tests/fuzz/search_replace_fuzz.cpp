@@ -1,14 +1,16 @@
 // Any expression, format and text through the search and the replace: every
 // listed match lies inside the text, in order, its groups inside it; the count
 // covers the list; a replace that replaced nothing gives the text back, and
-// --first-only replaces at most one match. Input: expression, 0xFF, format,
-// 0xFF, text (code page 932 bytes; a missing part is empty).
+// --first-only replaces at most one match; the first part a search finds (the
+// hint's) lies inside the text and is the search's first non-empty match.
+// Input: expression, 0xFF, format, 0xFF, text (code page 932 bytes; a missing part is empty).
 
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
 
+#include "compose/result_compose.h"
 #include "compose/search_service.h"
 #include "text/text_conversion.h"
 
@@ -39,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& span : match.spans) require(!span || (span->start <= span->end && span->end <= characters));
     }
     tarnwick::formatMatches(search);
+    const auto part = tarnwick::composeHint(expression, joined);
+    if (part) require(part->span.start < part->span.end && part->span.end <= characters);
 
     for (auto scope : {tarnwick::ReplaceScope::every, tarnwick::ReplaceScope::firstOnly}) {
         const tarnwick::ReplaceOutcome replace = tarnwick::replaceJoined(expression, format, joined, scope);
