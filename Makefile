@@ -23,7 +23,7 @@ build: deps
 run: build
 	@$(BUILD)/app/gtk/tarnwick || [ $$? -eq 1 ]
 
-test: test-native test-windows
+test: test-native test-windows test-thread
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -44,14 +44,18 @@ test-sanitize: deps
 
 # The threaded code under ThreadSanitizer (Clang): the evaluator with its helper,
 # the window loop's presenter, the matching and large-stack threads, the
-# cancelled and concurrent matches, and the libraries' answers.
+# cancelled and concurrent matches, and the libraries' answers. Left out: the
+# tests of a recursion millions of frames deep, which ThreadSanitizer's own
+# record of the calls (a fixed number of frames per thread) cannot follow.
 BUILD_THREAD ?= build-thread
 THREAD_TESTS := ^(Evaluator|BoxesPresenter|Modes/PreparedState|LargeStack|Guards|LibraryEngines)\.
+DEEP_TESTS := ^(LargeStack\.ALargeStackThreadsMatchesNeedNoHandOff|Guards\.(MebibyteTextsGiveTheirResult|RecursionDeeperThanTheStackStopsWithCode12|TextsFarBeyondTheWindowsLimitStillMatch|AMatchDeeperThanTheCallersStackAllowsStillMatches|HugePatternsAreRefusedNotCrashed))$$
 test-thread: deps
 	cmake -S . -B $(BUILD_THREAD) $(OURS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_THREAD_SANITIZE=ON -DTARNWICK_BENCH=OFF \
 	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build $(BUILD_THREAD) -j $(JOBS) --target core_tests app_tests library_engines_tests
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(BUILD_THREAD) --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(BUILD_THREAD) --output-on-failure -j $(JOBS) \
+	      -R '$(THREAD_TESTS)' -E '$(DEEP_TESTS)'
 
 # The optimised builds that warn differently from ours (GCC's -O3 inlining,
 # Clang), built with warnings as errors so that neither breaks unseen.
