@@ -153,5 +153,39 @@ TEST(LibraryEngines, AStopIsAnAnswerAndACancelEndsTheRun) {
     EXPECT_THROW(askLibcxx(runaway, limits), MatchCancelled);
 }
 
+// libc++'s states are counted as it holds them: a vector that moves them into
+// a larger buffer makes no new ones, so a text whose states stay under the
+// limit is answered, whatever the vector's growth (it stopped at 12 when each
+// move counted as a new state).
+TEST(LibraryEngines, MovingTheStatesIsNoStop) {
+    struct Row {
+        std::size_t characters;
+        LibraryStatus status;
+    };
+    for (const Row& row : {Row{600'000, LibraryStatus::matched}, Row{900'000, LibraryStatus::matched},
+                           Row{1'100'000, LibraryStatus::stopped}}) {
+        const LibraryRequest request{L".*", std::wstring(row.characters, L'a'), LibraryTask::match, {}};
+        const LibraryAnswer answer = askLibcxx(request, limitsFor(request.text.size()));
+        if (answer.status == LibraryStatus::unavailable) GTEST_SKIP() << answer.why;
+        EXPECT_EQ(answer.status, row.status) << row.characters;
+    }
+}
+
+// Each of a replacement's two passes (counting, then std::regex_replace) has
+// the whole work limit: a limit that one pass fits in answers, as the library
+// alone would.
+TEST(LibraryEngines, EachPassOfAReplacementHasTheWholeLimit) {
+    const LibraryRequest request{L"(a|b)*c", std::wstring(2'000, L'a') + L"c", LibraryTask::replace, L"<$&>"};
+    const LibraryAnswer free = askLibcxx(request, limitsFor(request.text.size()));
+    if (free.status == LibraryStatus::unavailable) GTEST_SKIP() << free.why;
+    ASSERT_EQ(free.status, LibraryStatus::matched);
+    // Three quarters of both passes' steps: more than one pass takes, less than both.
+    MatchLimits tight = limitsFor(request.text.size());
+    tight.steps = free.steps * 3 / 4;
+    const LibraryAnswer answer = askLibcxx(request, tight);
+    EXPECT_EQ(answer.status, LibraryStatus::matched);
+    EXPECT_EQ(answer.replaced, free.replaced);
+}
+
 }  // namespace
 }  // namespace tarnwick::common
