@@ -3,6 +3,9 @@
 #include "pattern/cpp_literal.h"
 #include "text/text_conversion.h"
 
+#include <string_view>
+#include <vector>
+
 namespace tarnwick::common {
 namespace {
 
@@ -41,22 +44,50 @@ std::string resultComment(const ComposedResult* composed) {
 
 namespace {
 
-// The includes, the pattern and the text: what each mode's program begins with.
-std::string opening(const WideText& expression, const WideText& joinedText) {
-    const bool anchors = expression.find_first_of(L"^$") != WideText::npos;
+// The constructor's options as the program spells them. This engine's own
+// line rule (^ and $ at line feeds) is what multiline gives where the text
+// holds no CR; it is asked for where the expression has ^ or $.
+std::string syntaxFlags(const WideText& expression, const SyntaxOptions& options, bool& lineFeedNote) {
     std::string flags = "std::regex_constants::ECMAScript";
+    if (options.icase) flags += " | std::regex_constants::icase";
+    if (options.nosubs) flags += " | std::regex_constants::nosubs";
+    if (options.collate) flags += " | std::regex_constants::collate";
+    if (options.optimize) flags += " | std::regex_constants::optimize";
+    const bool anchors = expression.find_first_of(L"^$") != WideText::npos;
+    lineFeedNote = anchors && options.lines == LineRule::lineFeeds;
+    if (options.lines == LineRule::lineBreaks || lineFeedNote) flags += " | std::regex_constants::multiline";
+    return flags;
+}
+
+// The match and format flags of each call, after a comma; empty for none.
+std::string callFlags(const MatchFlags& match, const FormatFlags* format = nullptr, bool firstOnly = false) {
+    std::vector<std::string> names;
+    for (std::string_view name : matchFlagNames(match)) names.push_back("std::regex_constants::match_" + std::string(name));
+    if (format != nullptr) {
+        if (format->sed) names.emplace_back("std::regex_constants::format_sed");
+        if (format->noCopy) names.emplace_back("std::regex_constants::format_no_copy");
+        if (format->firstOnly || firstOnly) names.emplace_back("std::regex_constants::format_first_only");
+    }
+    std::string flags;
+    for (const std::string& name : names) flags += (flags.empty() ? ",\n        " : " | ") + name;
+    return flags;
+}
+
+// The includes, the pattern and the text: what each mode's program begins with.
+std::string opening(const WideText& expression, const WideText& text, const RegexOptions& options, bool linesKept) {
+    bool lineFeedNote = false;
+    const std::string flags = syntaxFlags(expression, options.syntax, lineFeedNote);
     std::string snippet =
         "// The expression and text of tarnwick-check, as std::wregex reads them.\n"
         "#include <clocale>\n#include <cstdio>\n#include <regex>\n#include <string>\n\n"
         "int main() {\n";
-    if (anchors) {
-        flags += " | std::regex_constants::multiline";
+    if (lineFeedNote) {
         snippet +=
             "    // ^ and $ match at line feeds here as well; libstdc++ and libc++ need\n"
             "    // std::regex_constants::multiline (C++17) for that, and some libraries read them so without it.\n";
     }
     snippet += "    const std::wregex pattern(" + toCppLiteral(expression) + ",\n                              " + flags + ");\n";
-    snippet += "    const std::wstring text = " + toCppLiteral(joinedText) + ";  // its lines joined\n";
+    snippet += "    const std::wstring text = " + toCppLiteral(text) + (linesKept ? ";  // its lines kept\n" : ";  // its lines joined\n");
     return snippet;
 }
 
@@ -76,30 +107,31 @@ bool failed(const MatchOutcome& outcome) {
 }  // namespace
 
 std::string cppSnippet(const WideText& expression, const WideText& joinedText, const ComposedResult* composed,
-                       bool saysResult) {
-    std::string snippet = opening(expression, joinedText);
+                       bool saysResult, const RegexOptions& options, bool linesKept) {
+    std::string snippet = opening(expression, joinedText, options, linesKept);
     snippet += "    std::wsmatch match;\n";
     if (saysResult) snippet += resultComment(composed);
     snippet +=
-        "    if (!std::regex_match(text, match, pattern)) return 1;\n"
+        "    if (!std::regex_match(text, match, pattern" + callFlags(options.match) + ")) return 1;\n"
         "    std::setlocale(LC_ALL, \"\");\n"
         "    for (std::size_t i = 0; i < match.size(); ++i) std::printf(\"group[%zu] [%ls]\\n\", i, match.str(i).c_str());\n"
         "}\n";
     return snippet;
 }
 
-std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome* outcome) {
-    std::string snippet = opening(expression, joinedText);
+std::string cppSearchSnippet(const WideText& expression, const WideText& joinedText, const SearchOutcome* outcome,
+                             const RegexOptions& options, bool linesKept) {
+    std::string snippet = opening(expression, joinedText, options, linesKept);
     if (outcome != nullptr && failed(outcome->summary)) {
         snippet += failureComment(outcome->summary);
     } else if (outcome != nullptr) {
         snippet += "    // Here: " + std::to_string(outcome->count) + (outcome->count == 1 ? " match" : " matches") +
-                   "; characters are counted in the joined text.\n";
+                   (linesKept ? ".\n" : "; characters are counted in the joined text.\n");
     }
     snippet +=
         "    std::setlocale(LC_ALL, \"\");\n"
         "    int n = 0;\n"
-        "    for (std::wsregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {\n"
+        "    for (std::wsregex_iterator it(text.begin(), text.end(), pattern" + callFlags(options.match) + "), end; it != end; ++it) {\n"
         "        const std::wsmatch& match = *it;\n"
         "        const long start = match.position(0), length = match.length(0);\n"
         "        if (length == 0) std::printf(\"match[%d] empty, before character %ld\\n\", ++n, start + 1);\n"
@@ -113,8 +145,9 @@ std::string cppSearchSnippet(const WideText& expression, const WideText& joinedT
 }
 
 std::string cppReplaceSnippet(const WideText& expression, const WideText& format, const WideText& joinedText,
-                              bool firstOnly, const ReplaceOutcome* outcome) {
-    std::string snippet = opening(expression, joinedText);
+                              bool firstOnly, const ReplaceOutcome* outcome, const RegexOptions& options,
+                              bool linesKept) {
+    std::string snippet = opening(expression, joinedText, options, linesKept);
     if (outcome != nullptr && failed(outcome->summary)) {
         snippet += failureComment(outcome->summary);
     } else if (outcome != nullptr) {
@@ -122,7 +155,7 @@ std::string cppReplaceSnippet(const WideText& expression, const WideText& format
         snippet += "    // Here: " + count + (outcome->count == 1 ? " replacement" : " replacements") + ".\n";
     }
     snippet += "    const std::wstring replaced = std::regex_replace(text, pattern, std::wstring(" + toCppLiteral(format) + ")";
-    if (firstOnly) snippet += ",\n                                                     std::regex_constants::format_first_only";
+    snippet += callFlags(options.match, &options.format, firstOnly);
     snippet +=
         ");\n"
         "    std::setlocale(LC_ALL, \"\");\n"

@@ -16,6 +16,7 @@
 #include "growth_output.h"
 #include "hint_json.h"
 #include "json_result.h"
+#include "option_arguments.h"
 #include "language/translation.h"
 #include "library_engines.h"
 #include "pattern/cpp_literal.h"
@@ -41,7 +42,8 @@ std::optional<std::string> readExpressionFile(const std::string& path) {
 }
 
 // --analyse: the expression alone.
-int analyseExpression(std::string expression, const std::string& path, bool cp932, bool fromCpp, bool json) {
+int analyseExpression(std::string expression, const std::string& path, bool cp932, bool fromCpp, bool json,
+                      const tarnwick::SyntaxOptions& options) {
     if (!path.empty()) {
         std::cerr << "tarnwick-check: " << tarnwick::tr("--analyse reads no text; give only the EXPRESSION (see --help)") << '\n';
         return tarnwick::tools::usageExitStatus;
@@ -56,7 +58,7 @@ int analyseExpression(std::string expression, const std::string& path, bool cp93
         }
         pattern = std::move(*read.text);
     }
-    const auto prepared = tarnwick::PreparedExpression::prepareWide(pattern);
+    const auto prepared = tarnwick::PreparedExpression::prepareWide(pattern, nullptr, options);
     try {
         if (const tarnwick::RegexError* error = prepared->error()) throw *error;
         const tarnwick::GrowthAnalysis& analysis = prepared->growth();
@@ -103,7 +105,22 @@ struct Output {
     bool cpp;
     bool explain;
     bool engines;
+    tarnwick::RegexOptions options;
 };
+
+// The object with "options" where any differs from the defaults.
+std::string withOptions(const std::string& json, const Output& output, bool searching) {
+    if (output.options == tarnwick::RegexOptions{}) return json;
+    nlohmann::json object = nlohmann::json::parse(json);
+    object["options"] = tarnwick::tools::optionsJson(output.options, searching);
+    return object.dump() + "\n";
+}
+
+// The sentence with the options in effect where any differs from the defaults: "… · icase · multiline".
+std::string withOptionWords(std::string sentence, const Output& output, bool searching) {
+    for (const std::string& word : tarnwick::optionWords(output.options, searching)) sentence += " · " + word;
+    return sentence;
+}
 
 using Verdicts = std::optional<std::vector<tarnwick::LibraryVerdict>>;
 
@@ -123,44 +140,60 @@ std::string withClause(const std::string& explanation, const Verdicts& engines) 
 // --search: every match listed, as the window's Search mode lists them.
 int searchText(const tarnwick::PreparedExpression& expression, const tarnwick::JoinedText& joined,
                const Output& output) {
-    const tarnwick::SearchOutcome outcome = tarnwick::searchPrepared(expression, joined);
+    const tarnwick::RegexOptions& options = output.options;
+    const tarnwick::SearchOutcome outcome =
+        tarnwick::searchPrepared(expression, joined, nullptr, tarnwick::listedMatchesLimit, options.match);
     if (!output.json && !output.cpp) tarnwick::writeReportLine(outcome.summary);  // else it is in the object
-    const auto engines = output.engines ? std::optional(tarnwick::common::searchVerdicts(expression.wide(), joined, outcome))
+    const auto engines = output.engines ? std::optional(tarnwick::common::searchVerdicts(expression.wide(), joined,
+                                                                                         outcome, nullptr, options))
                                         : std::nullopt;
     if (output.json) {
-        tarnwick::tools::writeOutput(tarnwick::tools::jsonSearch(outcome, output.cp932, engines ? &*engines : nullptr));
-    } else if (output.cpp) {
         tarnwick::tools::writeOutput(
-            tarnwick::common::cppSearchSnippet(expression.wide(), tarnwick::WideText(joined.wide.view()), &outcome));
+            withOptions(tarnwick::tools::jsonSearch(outcome, output.cp932, engines ? &*engines : nullptr), output, true));
+    } else if (output.cpp) {
+        tarnwick::tools::writeOutput(tarnwick::common::cppSearchSnippet(
+            expression.wide(), tarnwick::WideText(joined.wide.view()), &outcome, options,
+            tarnwick::keepsLines(options.lines, true)));
     } else {
         const tarnwick::NarrowText result = tarnwick::formatMatches(outcome);
         tarnwick::tools::writeOutput(output.cp932 ? result : tarnwick::codePage932ToUtf8(result));
     }
     writeEngines(engines, output);
-    if (output.explain) std::cerr << "tarnwick-check: " << withClause(tarnwick::explainSearch(outcome), engines) << '\n';
+    if (output.explain) {
+        std::cerr << "tarnwick-check: " << withClause(withOptionWords(tarnwick::explainSearch(outcome), output, true), engines)
+                  << '\n';
+    }
     return exitStatusOf(outcome.summary);
 }
 
-// --replace FORMAT: the joined text with the matches replaced.
-int replaceText(const tarnwick::PreparedExpression& expression, const std::string& format, bool firstOnly,
+// --replace FORMAT: the text with the matches replaced.
+int replaceText(const tarnwick::PreparedExpression& expression, const std::string& format,
                 const tarnwick::JoinedText& joined, const Output& output) {
+    const tarnwick::RegexOptions& options = output.options;
+    const bool firstOnly = options.format.firstOnly;
     const tarnwick::ReplaceOutcome outcome = tarnwick::replacePrepared(
-        expression, format, joined, firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
+        expression, format, joined, firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every,
+        nullptr, options.format, options.match);
     if (!output.json && !output.cpp) tarnwick::writeReportLine(outcome.summary);
     const tarnwick::WideText wideFormat = tarnwick::toWideString(format);
     const auto engines = output.engines ? std::optional(tarnwick::common::replaceVerdicts(
-                                              expression.wide(), wideFormat, joined, firstOnly, outcome))
+                                              expression.wide(), wideFormat, joined, firstOnly, outcome, nullptr, options))
                                         : std::nullopt;
     if (output.json) {
-        tarnwick::tools::writeOutput(tarnwick::tools::jsonReplace(outcome, output.cp932, engines ? &*engines : nullptr));
+        tarnwick::tools::writeOutput(
+            withOptions(tarnwick::tools::jsonReplace(outcome, output.cp932, engines ? &*engines : nullptr), output, true));
     } else if (output.cpp) {
         tarnwick::tools::writeOutput(tarnwick::common::cppReplaceSnippet(
-            expression.wide(), wideFormat, tarnwick::WideText(joined.wide.view()), firstOnly, &outcome));
+            expression.wide(), wideFormat, tarnwick::WideText(joined.wide.view()), firstOnly, &outcome, options,
+            tarnwick::keepsLines(options.lines, true)));
     } else {
         tarnwick::tools::writeOutput(output.cp932 ? outcome.text : tarnwick::codePage932ToUtf8(outcome.text));
     }
     writeEngines(engines, output);
-    if (output.explain) std::cerr << "tarnwick-check: " << withClause(tarnwick::explainReplace(outcome), engines) << '\n';
+    if (output.explain) {
+        std::cerr << "tarnwick-check: "
+                  << withClause(withOptionWords(tarnwick::explainReplace(outcome), output, true), engines) << '\n';
+    }
     return exitStatusOf(outcome.summary);
 }
 
@@ -187,6 +220,7 @@ int main(int argc, char** argv) {
     std::string format;
     bool firstOnly = false;
     bool engines = false;
+    tarnwick::tools::OptionArguments optionArguments;
     auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
                    tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
@@ -232,6 +266,7 @@ int main(int argc, char** argv) {
     app.add_option("FILE", path, tr("The text; standard input when absent"));
     app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
     app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
+    tarnwick::tools::addOptionArguments(app, optionArguments);
     app.set_version_flag("--version", tarnwick::versionNumber, tr("Display program version information and exit"));
     app.footer(tr("Exit status: 0 groups listed, 1 no match, 2 invalid expression, stopped match or a text too large "
                   "for the memory, 3 bad usage or unreadable input or unwritable output. With --analyse: 0 the "
@@ -253,7 +288,9 @@ int main(int argc, char** argv) {
             std::cerr << "tarnwick-check: " << tr("EXPRESSION or --expression-file is required (see --help)") << '\n';
             return tarnwick::tools::usageExitStatus;
         }
-        if (analyse) return analyseExpression(expression, path, cp932, fromCpp, json);
+        const auto options = tarnwick::tools::optionsOf(optionArguments, firstOnly);
+        if (!options) return tarnwick::tools::usageExitStatus;
+        if (analyse) return analyseExpression(expression, path, cp932, fromCpp, json, options->syntax);
         auto input = tarnwick::tools::readInput("tarnwick-check", path);
         if (!input) return tarnwick::tools::usageExitStatus;
         // The window's text never holds a zero byte, and the conversion ends there.
@@ -273,38 +310,47 @@ int main(int argc, char** argv) {
             expression = tarnwick::toNarrowString(*read.text);
         }
         // Each line break counts as the user wrote it; without --raw a lone LF is one the window would make CR LF.
-        auto joined = std::make_shared<const tarnwick::JoinedText>(raw ? tarnwick::joinLineBreaks(text)
-                                                                        : tarnwick::joinUserLines(text));
-        const Output output{cp932, json, cpp, explain, engines};
+        // The lines are joined for the whole-text match and kept for a search, unless the options say otherwise.
+        const bool searching = search || replaceOption->count() > 0;
+        const bool kept = tarnwick::keepsLines(options->lines, searching);
+        auto joined = std::make_shared<const tarnwick::JoinedText>(
+            kept ? (raw ? tarnwick::keepLines(text) : tarnwick::keepUserLines(text))
+                 : (raw ? tarnwick::joinLineBreaks(text) : tarnwick::joinUserLines(text)));
+        const Output output{cp932, json, cpp, explain, engines, *options};
         // Parsed and checked once for every step below.
-        const auto prepared = tarnwick::PreparedExpression::prepare(expression);
+        const auto prepared = tarnwick::PreparedExpression::prepare(expression, nullptr, options->syntax);
         if (search) return searchText(*prepared, *joined, output);
         if (replaceOption->count() > 0) {
             if (!cp932) format = tarnwick::utf8ToCodePage932(format);
-            return replaceText(*prepared, format, firstOnly, *joined, output);
+            return replaceText(*prepared, format, *joined, output);
         }
         const std::shared_ptr<const tarnwick::JoinedText> matched = joined;  // for --cpp, without a copy of the text
         auto composed = tarnwick::composePrepared(
             *prepared, std::move(joined), explain || json ? tarnwick::NoMatchHint::search : tarnwick::NoMatchHint::none,
-            nullptr, tarnwick::PartText::whole);
+            nullptr, tarnwick::PartText::whole, options->match);
         // The report line, where the Result is written; the object and the snippet have it in their own words.
         if (composed && !json && !cpp) tarnwick::writeReportLine(composed->outcome);
         const Verdicts verdicts = engines && composed ? std::optional(tarnwick::common::matchVerdicts(
-                                                            prepared->wide(), *matched, composed->outcome))
+                                                            prepared->wide(), *matched, composed->outcome, nullptr,
+                                                            *options))
                                                       : std::nullopt;
         if (json) {
-            tarnwick::tools::writeOutput(
-                tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932, verdicts ? &*verdicts : nullptr));
+            tarnwick::tools::writeOutput(withOptions(
+                tarnwick::tools::jsonResult(composed ? &*composed : nullptr, cp932, verdicts ? &*verdicts : nullptr),
+                output, false));
         }
         if (cpp) {
-            tarnwick::tools::writeOutput(tarnwick::common::cppSnippet(
-                prepared->wide(), tarnwick::WideText(matched->wide.view()), composed ? &*composed : nullptr));
+            tarnwick::tools::writeOutput(tarnwick::common::cppSnippet(prepared->wide(),
+                                                                      tarnwick::WideText(matched->wide.view()),
+                                                                      composed ? &*composed : nullptr, true, *options, kept));
         }
         if (!composed) return static_cast<int>(emptyResult);
         if (!json && !cpp) tarnwick::tools::writeOutput(cp932 ? composed->text : tarnwick::codePage932ToUtf8(composed->text));
         writeEngines(verdicts, output);
         if (explain) {
-            std::cerr << "tarnwick-check: " << withClause(tarnwick::explainWithCost(composed->outcome), verdicts) << '\n';
+            std::cerr << "tarnwick-check: "
+                      << withClause(withOptionWords(tarnwick::explainWithCost(composed->outcome), output, false), verdicts)
+                      << '\n';
         }
         switch (composed->outcome.status) {
             case tarnwick::MatchStatus::matched: return static_cast<int>(groupsListed);

@@ -136,6 +136,31 @@ extern "C" int onReplaced(void* context, const wchar_t* text, std::size_t length
     return taking(context, [&](Collected& collected) { collected.answer->replaced.assign(text, length); });
 }
 
+int syntaxBits(const SyntaxOptions& options) {
+    int bits = 0;
+    if (options.icase) bits |= TARNWICK_LIBCXX_ICASE;
+    if (options.nosubs) bits |= TARNWICK_LIBCXX_NOSUBS;
+    if (options.collate) bits |= TARNWICK_LIBCXX_COLLATE;
+    if (options.optimize) bits |= TARNWICK_LIBCXX_OPTIMIZE;
+    if (options.lines == LineRule::lineBreaks) bits |= TARNWICK_LIBCXX_MULTILINE;
+    return bits;
+}
+
+int flagBits(const MatchFlags& flags, const FormatFlags& format) {
+    int bits = 0;
+    if (flags.notBol) bits |= TARNWICK_LIBCXX_NOT_BOL;
+    if (flags.notEol) bits |= TARNWICK_LIBCXX_NOT_EOL;
+    if (flags.notBow) bits |= TARNWICK_LIBCXX_NOT_BOW;
+    if (flags.notEow) bits |= TARNWICK_LIBCXX_NOT_EOW;
+    if (flags.any) bits |= TARNWICK_LIBCXX_ANY;
+    if (flags.notNull) bits |= TARNWICK_LIBCXX_NOT_NULL;
+    if (flags.continuous) bits |= TARNWICK_LIBCXX_CONTINUOUS;
+    if (flags.prevAvail) bits |= TARNWICK_LIBCXX_PREV_AVAIL;
+    if (format.sed) bits |= TARNWICK_LIBCXX_FORMAT_SED;
+    if (format.noCopy) bits |= TARNWICK_LIBCXX_FORMAT_NO_COPY;
+    return bits;
+}
+
 int taskOf(LibraryTask task) {
     switch (task) {
     case LibraryTask::match: return TARNWICK_LIBCXX_MATCH;
@@ -166,7 +191,10 @@ LibraryAnswer askLibcxx(const LibraryRequest& request, const MatchLimits& limits
     }
     Collected collected{&limits, &answer, request.text.size(), 0, nullptr};
     tarnwick_libcxx_request call{};
-    call.task = taskOf(request.task);
+    call.task = taskOf(request.formatFlags.firstOnly && request.task == LibraryTask::replace ? LibraryTask::replaceFirst
+                                                                                              : request.task);
+    call.syntax = syntaxBits(request.syntax);
+    call.flags = flagBits(request.flags, request.formatFlags);
     call.expression = request.expression.data();
     call.expression_length = request.expression.size();
     call.text = request.text.data();

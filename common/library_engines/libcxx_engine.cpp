@@ -182,19 +182,47 @@ void report(const tarnwick_libcxx_request& request, const Match& match, const wc
     if (request.found(request.context, spans.data(), match.size()) != 0) throw Stop{TARNWICK_LIBCXX_FAILED, 0};
 }
 
+std::regex_constants::syntax_option_type syntaxOf(int syntax) {
+    using namespace std::regex_constants;
+    syntax_option_type options = ECMAScript;
+    if ((syntax & TARNWICK_LIBCXX_ICASE) != 0) options |= icase;
+    if ((syntax & TARNWICK_LIBCXX_NOSUBS) != 0) options |= nosubs;
+    if ((syntax & TARNWICK_LIBCXX_COLLATE) != 0) options |= collate;
+    if ((syntax & TARNWICK_LIBCXX_OPTIMIZE) != 0) options |= optimize;
+    if ((syntax & TARNWICK_LIBCXX_MULTILINE) != 0) options |= multiline;
+    return options;
+}
+
+std::regex_constants::match_flag_type flagsOf(int flags) {
+    using namespace std::regex_constants;
+    match_flag_type match = match_default;
+    if ((flags & TARNWICK_LIBCXX_NOT_BOL) != 0) match |= match_not_bol;
+    if ((flags & TARNWICK_LIBCXX_NOT_EOL) != 0) match |= match_not_eol;
+    if ((flags & TARNWICK_LIBCXX_NOT_BOW) != 0) match |= match_not_bow;
+    if ((flags & TARNWICK_LIBCXX_NOT_EOW) != 0) match |= match_not_eow;
+    if ((flags & TARNWICK_LIBCXX_ANY) != 0) match |= match_any;
+    if ((flags & TARNWICK_LIBCXX_NOT_NULL) != 0) match |= match_not_null;
+    if ((flags & TARNWICK_LIBCXX_CONTINUOUS) != 0) match |= match_continuous;
+    if ((flags & TARNWICK_LIBCXX_PREV_AVAIL) != 0) match |= match_prev_avail;
+    if ((flags & TARNWICK_LIBCXX_FORMAT_SED) != 0) match |= format_sed;
+    if ((flags & TARNWICK_LIBCXX_FORMAT_NO_COPY) != 0) match |= format_no_copy;
+    return match;
+}
+
 void run(const tarnwick_libcxx_request& request, const Regex& regex, Meter& meter, tarnwick_libcxx_answer& answer) {
     const wchar_t* begin = request.text;
     const wchar_t* end = begin + request.text_length;
+    const auto flags = flagsOf(request.flags);
     using Iterator = std::regex_iterator<const wchar_t*>;
     switch (request.task) {
     case TARNWICK_LIBCXX_MATCH: {
         Match match;
-        answer.count = std::regex_match(begin, end, match, regex) ? 1 : 0;
+        answer.count = std::regex_match(begin, end, match, regex, flags) ? 1 : 0;
         if (answer.count != 0) report(request, match, begin);
         break;
     }
     case TARNWICK_LIBCXX_SEARCH:
-        for (Iterator match(begin, end, regex), last; match != last; ++match) {
+        for (Iterator match(begin, end, regex, flags), last; match != last; ++match) {
             ++answer.count;
             report(request, *match, begin);
         }
@@ -205,16 +233,16 @@ void run(const tarnwick_libcxx_request& request, const Regex& regex, Meter& mete
         // iterator first. Each pass gets the whole limit: the library alone
         // makes only the second.
         const bool firstOnly = request.task == TARNWICK_LIBCXX_REPLACE_FIRST;
-        for (Iterator match(begin, end, regex), last; match != last; ++match) {
+        for (Iterator match(begin, end, regex, flags), last; match != last; ++match) {
             ++answer.count;
             if (firstOnly) break;
         }
         answer.steps = meter.steps;
         meter.steps = 0;
         const std::wstring format(request.format, request.format_length);
-        const auto flags = firstOnly ? std::regex_constants::format_first_only : std::regex_constants::format_default;
         std::wstring replaced;
-        std::regex_replace(std::back_inserter(replaced), begin, end, regex, format, flags);
+        std::regex_replace(std::back_inserter(replaced), begin, end, regex, format,
+                           firstOnly ? flags | std::regex_constants::format_first_only : flags);
         if (request.replaced != nullptr && request.replaced(request.context, replaced.data(), replaced.size()) != 0) {
             throw Stop{TARNWICK_LIBCXX_FAILED, 0};
         }
@@ -251,7 +279,7 @@ __attribute__((visibility("default"))) void tarnwick_libcxx_run(const tarnwick_l
             // A program that never sets a global locale has the classic one; so does its regex.
             regex.imbue(std::locale::classic());
             regex.assign(request->expression, request->expression + request->expression_length,
-                         std::regex_constants::ECMAScript);
+                         syntaxOf(request->syntax));
         } catch (const std::regex_error& e) {
             *answer = {TARNWICK_LIBCXX_INVALID, codeOf(e), meter.steps, 0};
             return;

@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 /* Changes whenever the structures below do; a library of another version is not used. */
-#define TARNWICK_LIBCXX_ABI 2
+#define TARNWICK_LIBCXX_ABI 3
 
 enum tarnwick_libcxx_task {
     TARNWICK_LIBCXX_MATCH = 0,         /* std::regex_match on the whole text */
@@ -33,8 +33,31 @@ enum tarnwick_libcxx_status {
     TARNWICK_LIBCXX_FAILED = 6     /* anything else, out of memory included, or a callback failed */
 };
 
+/* The program's options, one bit each (not libc++'s own values). */
+enum tarnwick_libcxx_syntax {
+    TARNWICK_LIBCXX_ICASE = 1,
+    TARNWICK_LIBCXX_NOSUBS = 2,
+    TARNWICK_LIBCXX_COLLATE = 4,
+    TARNWICK_LIBCXX_OPTIMIZE = 8,
+    TARNWICK_LIBCXX_MULTILINE = 16
+};
+enum tarnwick_libcxx_flags {
+    TARNWICK_LIBCXX_NOT_BOL = 1,
+    TARNWICK_LIBCXX_NOT_EOL = 2,
+    TARNWICK_LIBCXX_NOT_BOW = 4,
+    TARNWICK_LIBCXX_NOT_EOW = 8,
+    TARNWICK_LIBCXX_ANY = 16,
+    TARNWICK_LIBCXX_NOT_NULL = 32,
+    TARNWICK_LIBCXX_CONTINUOUS = 64,
+    TARNWICK_LIBCXX_PREV_AVAIL = 128,
+    TARNWICK_LIBCXX_FORMAT_SED = 256,
+    TARNWICK_LIBCXX_FORMAT_NO_COPY = 512
+};
+
 typedef struct tarnwick_libcxx_request {
     int task; /* enum tarnwick_libcxx_task */
+    int syntax; /* enum tarnwick_libcxx_syntax, or'ed */
+    int flags;  /* enum tarnwick_libcxx_flags, or'ed; with match_prev_avail, text[-1] is read */
     const wchar_t* expression;
     size_t expression_length;
     const wchar_t* text;

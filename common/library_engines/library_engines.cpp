@@ -32,16 +32,18 @@ std::vector<NamedAnswer> askEachLibrary(const LibraryRequest& request, const Mat
 }
 
 std::vector<LibraryVerdict> matchVerdicts(const WideText& expression, const JoinedText& joined,
-                                          const MatchOutcome& result, const std::atomic<bool>* cancel) {
-    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::match);
+                                          const MatchOutcome& result, const std::atomic<bool>* cancel,
+                                          const RegexOptions& options) {
+    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::match, {}, options);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareMatch(std::move(library), std::move(answer), result, request, joined);
     });
 }
 
 std::vector<LibraryVerdict> searchVerdicts(const WideText& expression, const JoinedText& joined,
-                                           const SearchOutcome& result, const std::atomic<bool>* cancel) {
-    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::search);
+                                           const SearchOutcome& result, const std::atomic<bool>* cancel,
+                                           const RegexOptions& options) {
+    const LibraryRequest request = libraryRequest(expression, joined.wide, LibraryTask::search, {}, options);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareSearch(std::move(library), std::move(answer), result, request, joined);
     });
@@ -49,9 +51,9 @@ std::vector<LibraryVerdict> searchVerdicts(const WideText& expression, const Joi
 
 std::vector<LibraryVerdict> replaceVerdicts(const WideText& expression, const WideText& format,
                                             const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
-                                            const std::atomic<bool>* cancel) {
-    const LibraryRequest request =
-        libraryRequest(expression, joined.wide, firstOnly ? LibraryTask::replaceFirst : LibraryTask::replace, format);
+                                            const std::atomic<bool>* cancel, const RegexOptions& options) {
+    const LibraryRequest request = libraryRequest(
+        expression, joined.wide, firstOnly ? LibraryTask::replaceFirst : LibraryTask::replace, format, options);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
         return compareReplace(std::move(library), std::move(answer), result);
     });

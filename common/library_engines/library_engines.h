@@ -24,14 +24,18 @@ std::vector<NamedAnswer> askEachLibrary(const LibraryRequest& request, const Mat
 
 // Each library asked what the Result answered, and compared with it; the
 // expression as typed, the text borrowed from the prepared one (neither is
-// converted again). Throw MatchCancelled as askEachLibrary does.
+// converted again), with the program's options and flags. Throw
+// MatchCancelled as askEachLibrary does.
 std::vector<LibraryVerdict> matchVerdicts(const WideText& expression, const JoinedText& joined,
-                                          const MatchOutcome& result, const std::atomic<bool>* cancel = nullptr);
+                                          const MatchOutcome& result, const std::atomic<bool>* cancel = nullptr,
+                                          const RegexOptions& options = {});
 std::vector<LibraryVerdict> searchVerdicts(const WideText& expression, const JoinedText& joined,
-                                           const SearchOutcome& result, const std::atomic<bool>* cancel = nullptr);
+                                           const SearchOutcome& result, const std::atomic<bool>* cancel = nullptr,
+                                           const RegexOptions& options = {});
 std::vector<LibraryVerdict> replaceVerdicts(const WideText& expression, const WideText& format,
                                             const JoinedText& joined, bool firstOnly, const ReplaceOutcome& result,
-                                            const std::atomic<bool>* cancel = nullptr);
+                                            const std::atomic<bool>* cancel = nullptr,
+                                            const RegexOptions& options = {});
 
 // The same with the expression and format in code page 932.
 std::vector<LibraryVerdict> matchVerdicts(const NarrowText& expression, const JoinedText& joined,

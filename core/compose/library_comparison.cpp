@@ -135,8 +135,8 @@ LibraryVerdict verdictOf(std::string library, LibraryAnswer answer) {
 }  // namespace
 
 LibraryRequest libraryRequest(const WideText& expression, const EngineText& text, LibraryTask task,
-                              const WideText& format) {
-    return {expression, RequestText(text.view()), task, format};
+                              const WideText& format, const RegexOptions& options) {
+    return {expression, RequestText(text), task, format, options.syntax, options.match, options.format};
 }
 
 LibraryRequest libraryRequest(const NarrowText& expression, const JoinedText& joined, LibraryTask task,

@@ -14,10 +14,10 @@
 
 namespace tarnwick {
 
-// The question each library is asked: the expression as typed, the joined text as matched.
-// The text is borrowed: `text` must outlive the request.
+// The question each library is asked: the expression as typed, the joined text as matched,
+// with the program's options and flags. The text is borrowed: `text` must outlive the request.
 LibraryRequest libraryRequest(const WideText& expression, const EngineText& text, LibraryTask task,
-                              const WideText& format = {});
+                              const WideText& format = {}, const RegexOptions& options = {});
 // The same with a copy of the text, for a question asked on its own.
 LibraryRequest libraryRequest(const NarrowText& expression, const JoinedText& joined, LibraryTask task,
                               const NarrowText& format = {});

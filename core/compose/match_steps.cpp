@@ -45,7 +45,7 @@ void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching) {
 }
 
 MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& text, NoMatchHint hint,
-                       const std::atomic<bool>* cancel, PartText partText) {
+                       const std::atomic<bool>* cancel, PartText partText, const MatchFlags& flags) {
     const auto started = std::chrono::steady_clock::now();
     MatchOutcome outcome;
     if (const RegexError* error = expression.error()) {
@@ -53,7 +53,9 @@ MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& t
     } else {
         const EngineText& wide = text.wide;
         try {
-            const MatchAttempt attempt = matchWhole(expression.compiled(), wide, limitsWith(wide.size(), cancel));
+            MatchAttempt attempt = matchWhole(expression.compiled(), wide, limitsWith(wide.size(), cancel), flags);
+            // nosubs: no sub-expression is marked, so the match gives group 0 alone.
+            if (attempt.groups && expression.options().nosubs) attempt.groups->resize(1);
             const auto textOf = [&](GroupSpan span) {
                 // The whole text, as group 0 of a whole-text match is, is the joined text itself where that converts back.
                 if (text.convertsBack && span.start == 0 && span.end == wide.size()) return NarrowText(text.text.c_str());
@@ -66,9 +68,9 @@ MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& t
                 outcome.spans = std::move(*attempt.groups);
             } else if (hint == NoMatchHint::search) {
                 std::uint64_t steps = 0;
-                outcome.partial = partStep(expression, text, cancel, partText, &steps);
+                outcome.partial = partStep(expression, text, cancel, partText, &steps, flags);
                 outcome.cost.steps += steps;
-                furthestStep(outcome, expression, text, cancel);
+                furthestStep(outcome, expression, text, cancel, flags);
             }
         } catch (const RegexError& e) {
             failOutcome(outcome, e, true);
@@ -80,15 +82,16 @@ MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& t
 }
 
 std::optional<PartialMatch> partStep(const PreparedExpression& expression, const JoinedText& text,
-                                     const std::atomic<bool>* cancel, PartText partText, std::uint64_t* steps) {
+                                     const std::atomic<bool>* cancel, PartText partText, std::uint64_t* steps,
+                                     const MatchFlags& flags) {
     if (!expression.valid()) return std::nullopt;
     const EngineText& wide = text.wide;
     MatchLimits limits = limitsWith(wide.size(), cancel);
     try {
         const FurthestPointFinder& finder = expression.furthestFinder();
         const auto fromAutomaton = [&](std::uint64_t searched) {
-            const auto start = finder.firstPartStart(wide.view(), limits.steps, cancel);
-            MatchAttempt found = start ? matchPartAt(expression.compiled(), wide, *start, limits) : MatchAttempt{};
+            const auto start = finder.firstPartStart(wide.view(), limits.steps, cancel, flags);
+            MatchAttempt found = start ? matchPartAt(expression.compiled(), wide, *start, limits, flags) : MatchAttempt{};
             found.steps += searched;
             return found;
         };
@@ -98,7 +101,7 @@ std::optional<PartialMatch> partStep(const PreparedExpression& expression, const
         } else {
             MatchLimits first = limits;
             if (finder.exact()) first.steps = std::min(limits.steps, searchFirstSteps);
-            attempt = matchPart(expression.compiled(), wide, first);
+            attempt = matchPart(expression.compiled(), wide, first, flags);
             if (!attempt.part && attempt.partStopped && finder.exact()) attempt = fromAutomaton(attempt.steps);
         }
         if (steps != nullptr) *steps = attempt.steps;
@@ -110,7 +113,7 @@ std::optional<PartialMatch> partStep(const PreparedExpression& expression, const
 }
 
 void furthestStep(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& text,
-                  const std::atomic<bool>* cancel) {
+                  const std::atomic<bool>* cancel, const MatchFlags& flags) {
     outcome.furthest.reset();
     outcome.hints.clear();
     outcome.kanaRanges.clear();
@@ -118,7 +121,7 @@ void furthestStep(MatchOutcome& outcome, const PreparedExpression& expression, c
     const std::wstring_view wide = text.wide.view();
     const FurthestPointFinder& finder = expression.furthestFinder();
     if (finder.exact()) {
-        outcome.furthest = finder.find(wide, limitsFor(wide.size()).steps, cancel, twinsOf);
+        outcome.furthest = finder.find(wide, limitsFor(wide.size()).steps, cancel, twinsOf, flags);
         if (outcome.furthest) outcome.hints = lookAlikeHints(*outcome.furthest);
     }
     if (!outcome.hints.empty()) return;

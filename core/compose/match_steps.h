@@ -19,9 +19,11 @@ void failOutcome(MatchOutcome& outcome, const RegexError& e, bool matching);
 
 // The expression against the whole text; with NoMatchHint::search, where it
 // does not match, the part that does (partStep) in the same outcome. Throws
-// MatchCancelled when `cancel` is set meanwhile.
+// MatchCancelled when `cancel` is set meanwhile. `flags`: the program's match
+// flags; under nosubs (the prepared expression's) only group 0 is given.
 MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& text, NoMatchHint hint,
-                       const std::atomic<bool>* cancel = nullptr, PartText partText = PartText::shown);
+                       const std::atomic<bool>* cancel = nullptr, PartText partText = PartText::shown,
+                       const MatchFlags& flags = {});
 
 // The first non-empty part of the text the expression matches, as a search
 // finds it, within the hint's work limit; nothing for an invalid expression.
@@ -30,7 +32,7 @@ MatchOutcome matchStep(const PreparedExpression& expression, const JoinedText& t
 // and the engine is asked there alone. Gives the steps it took.
 std::optional<PartialMatch> partStep(const PreparedExpression& expression, const JoinedText& text,
                                      const std::atomic<bool>* cancel = nullptr, PartText partText = PartText::shown,
-                                     std::uint64_t* steps = nullptr);
+                                     std::uint64_t* steps = nullptr, const MatchFlags& flags = {});
 
 // Why a whole-text match failed: where every attempt failed, what it
 // expected there, the look-alikes and the kana ranges (outcome's furthest,
@@ -38,7 +40,7 @@ std::optional<PartialMatch> partStep(const PreparedExpression& expression, const
 // automaton does not follow exactly. Bounded by the work limit of a match of
 // the text.
 void furthestStep(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& text,
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, const MatchFlags& flags = {});
 
 // The part's text as `partText` asks, from characters [start, end) of `wide`.
 NarrowText partTextOf(std::wstring_view wide, GroupSpan span, PartText partText);

@@ -30,10 +30,11 @@ NarrowText formatGroups(const GroupList& groups, std::vector<GroupSpan>* lines, 
 
 std::optional<ComposedResult> composePrepared(const PreparedExpression& expression,
                                              std::shared_ptr<const JoinedText> joined, NoMatchHint hint,
-                                             const std::atomic<bool>* cancel, PartText partText) {
+                                             const std::atomic<bool>* cancel, PartText partText,
+                                             const MatchFlags& flags) {
     if (expression.empty() && joined->wasEmpty) return std::nullopt;
     ComposedResult result;
-    result.outcome = matchStep(expression, *joined, hint, cancel, partText);
+    result.outcome = matchStep(expression, *joined, hint, cancel, partText, flags);
     // Each group's characters, before its span counts the removed breaks in:
     // each wide character of a text from code page 932 converts back to one.
     std::vector<std::size_t> characters;
@@ -65,8 +66,8 @@ void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome) {
 }
 
 void composeFurthest(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& joined,
-                     const std::atomic<bool>* cancel) {
-    furthestStep(outcome, expression, joined, cancel);
+                     const std::atomic<bool>* cancel, const MatchFlags& flags) {
+    furthestStep(outcome, expression, joined, cancel, flags);
     placeBeforeJoin(joined, outcome);
 }
 
@@ -76,8 +77,8 @@ void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const 
 }
 
 std::optional<PartialMatch> composeHint(const PreparedExpression& expression, const JoinedText& joined,
-                                        const std::atomic<bool>* cancel, PartText partText) {
-    auto partial = partStep(expression, joined, cancel, partText);
+                                        const std::atomic<bool>* cancel, PartText partText, const MatchFlags& flags) {
+    auto partial = partStep(expression, joined, cancel, partText, nullptr, flags);
     if (partial) partial->span = spanBeforeJoin(joined, partial->span);
     return partial;
 }

@@ -41,20 +41,20 @@ std::optional<ComposedResult> composePrepared(const PreparedExpression& expressi
                                              std::shared_ptr<const JoinedText> joined,
                                              NoMatchHint hint = NoMatchHint::search,
                                              const std::atomic<bool>* cancel = nullptr,
-                                             PartText partText = PartText::shown);
+                                             PartText partText = PartText::shown, const MatchFlags& flags = {});
 
 // The no-match hint for a Result composed with NoMatchHint::none, as a step of
 // its own; its span in characters of the text before the join.
 std::optional<PartialMatch> composeHint(const PreparedExpression& expression, const JoinedText& joined,
                                         const std::atomic<bool>* cancel = nullptr,
-                                        PartText partText = PartText::shown);
+                                        PartText partText = PartText::shown, const MatchFlags& flags = {});
 std::optional<PartialMatch> composeHint(const NarrowText& expression, const JoinedText& joined,
                                         const std::atomic<bool>* cancel = nullptr);
 
 // The furthest point for a Result composed with NoMatchHint::none
 // (furthestStep), its places in characters of the text before the join.
 void composeFurthest(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& joined,
-                     const std::atomic<bool>* cancel = nullptr);
+                     const std::atomic<bool>* cancel = nullptr, const MatchFlags& flags = {});
 void composeFurthest(MatchOutcome& outcome, const NarrowText& expression, const JoinedText& joined,
                      const std::atomic<bool>* cancel = nullptr);
 

@@ -1,5 +1,6 @@
 #include "compose/search_service.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "compose/match_steps.h"
@@ -40,8 +41,9 @@ MatchLimits limitsWith(const EngineText& input, const std::atomic<bool>* cancel)
 
 class Lister final : public SearchVisitor {
 public:
-    Lister(const EngineText& input, const JoinedText& joined, std::size_t listed, SearchOutcome& out)
-        : input_(input), joined_(joined), listed_(listed), out_(out) {}
+    Lister(const EngineText& input, const JoinedText& joined, std::size_t listed, SearchOutcome& out,
+           std::size_t groups)
+        : input_(input), joined_(joined), listed_(listed), out_(out), groups_(groups) {}
     void restart() override {
         out_.count = 0;
         out_.matches.clear();
@@ -49,9 +51,11 @@ public:
     bool found(const std::vector<std::optional<GroupSpan>>& groups) override {
         if (out_.count++ >= listed_) return true;
         ListedMatch& match = out_.matches.emplace_back();
-        match.groups.reserve(groups.size());
-        match.spans.reserve(groups.size());
-        for (const auto& span : groups) {
+        const std::size_t kept = std::min(groups.size(), groups_);  // nosubs: group 0 alone
+        match.groups.reserve(kept);
+        match.spans.reserve(kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const auto& span = groups[i];
             match.groups.push_back(span ? toNarrowString(input_.data() + span->start, span->end - span->start) : "");
             match.spans.push_back(span ? std::optional(spanBeforeJoin(joined_, *span)) : std::nullopt);
         }
@@ -63,6 +67,7 @@ private:
     const JoinedText& joined_;
     std::size_t listed_;
     SearchOutcome& out_;
+    std::size_t groups_;
 };
 
 std::string withTime(const std::string& sentence, const MatchOutcome& summary) {
@@ -72,13 +77,14 @@ std::string withTime(const std::string& sentence, const MatchOutcome& summary) {
 }  // namespace
 
 SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedText& joined,
-                             const std::atomic<bool>* cancel, std::size_t listed) {
+                             const std::atomic<bool>* cancel, std::size_t listed, const MatchFlags& flags) {
     SearchOutcome outcome;
     guarded(outcome.summary, expression, [&](const CompiledPattern& compiled) {
-        outcome.captureGroups = compiled.checked().groups.size() - 1;
+        const bool nosubs = expression.options().nosubs;
+        outcome.captureGroups = nosubs ? 0 : compiled.checked().groups.size() - 1;
         const EngineText& input = joined.wide;
-        Lister lister(input, joined, listed, outcome);
-        const std::uint64_t steps = searchEach(compiled, input, limitsWith(input, cancel), lister);
+        Lister lister(input, joined, listed, outcome, outcome.captureGroups + 1);
+        const std::uint64_t steps = searchEach(compiled, input, limitsWith(input, cancel), lister, flags);
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
         return steps;
     });
@@ -86,12 +92,14 @@ SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedT
 }
 
 ReplaceOutcome replacePrepared(const PreparedExpression& expression, const NarrowText& format,
-                               const JoinedText& joined, ReplaceScope scope, const std::atomic<bool>* cancel) {
+                               const JoinedText& joined, ReplaceScope scope, const std::atomic<bool>* cancel,
+                               const FormatFlags& formatFlags, const MatchFlags& flags) {
     ReplaceOutcome outcome;
     guarded(outcome.summary, expression, [&](const CompiledPattern& compiled) {
         const EngineText& input = joined.wide;
-        Replaced replaced = replaceMatches(compiled, input, toWideString(format), limitsWith(input, cancel),
-                                           scope == ReplaceScope::firstOnly);
+        FormatFlags asked = formatFlags;
+        asked.firstOnly = asked.firstOnly || scope == ReplaceScope::firstOnly;
+        Replaced replaced = replaceMatches(compiled, input, toWideString(format), limitsWith(input, cancel), asked, flags);
         outcome.count = replaced.count;
         outcome.text = toNarrowString(replaced.text);
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;

@@ -40,9 +40,12 @@ struct SearchOutcome {
 // is set meanwhile, throws MatchCancelled.
 SearchOutcome searchJoined(const NarrowText& expression, const JoinedText& joined,
                            const std::atomic<bool>* cancel = nullptr, std::size_t listed = listedMatchesLimit);
-// The same for a prepared expression, with nothing written.
+// The same for a prepared expression, with nothing written; `flags` the
+// program's match flags, each search made with them; under nosubs (the
+// prepared expression's) each match gives group 0 alone.
 SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedText& joined,
-                             const std::atomic<bool>* cancel = nullptr, std::size_t listed = listedMatchesLimit);
+                             const std::atomic<bool>* cancel = nullptr, std::size_t listed = listedMatchesLimit,
+                             const MatchFlags& flags = {});
 
 enum class ReplaceScope { every, firstOnly };
 
@@ -56,9 +59,12 @@ struct ReplaceOutcome {
 // (replace_format.h); otherwise as searchJoined.
 ReplaceOutcome replaceJoined(const NarrowText& expression, const NarrowText& format, const JoinedText& joined,
                              ReplaceScope scope = ReplaceScope::every, const std::atomic<bool>* cancel = nullptr);
+// The same with the program's format flags (format_first_only as ReplaceScope
+// says) and match flags.
 ReplaceOutcome replacePrepared(const PreparedExpression& expression, const NarrowText& format,
                                const JoinedText& joined, ReplaceScope scope = ReplaceScope::every,
-                               const std::atomic<bool>* cancel = nullptr);
+                               const std::atomic<bool>* cancel = nullptr, const FormatFlags& formatFlags = {},
+                               const MatchFlags& flags = {});
 
 // The Result of a search: for each listed match a line "match[n] …" with
 // where it stands, then its "group[i] [text]" lines; with `lines`, each group

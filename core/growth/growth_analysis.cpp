@@ -53,7 +53,7 @@ void sizeAttack(GrowthVerdict& verdict, const Measurement& m) {
 
 GrowthVerdict analyseMode(const pattern::PatternTree& tree, const WideText& source, const CompiledPattern& checked,
                           MatchMode mode, std::uint64_t& budget, const std::atomic<bool>* cancel) {
-    const Automaton automaton = buildAutomaton(tree, mode == MatchMode::search);
+    const Automaton automaton = buildAutomaton(tree, mode == MatchMode::search, checked.options().icase);
     std::vector<Candidate> candidates = findCandidates(automaton, candidatesMeasured, cancel);
     if (automaton.approximate || automaton.tooLarge) {
         // What the automaton does not see is measured: each letter pumped.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "pattern/class_membership.h"
+#include "text/case_fold.h"
 #include "text/code_page.h"
 
 namespace tarnwick::growth {
@@ -94,7 +95,7 @@ struct Fragment {
 
 class Builder {
 public:
-    Builder(const PatternTree& tree, Automaton& automaton) : tree_(tree), a_(automaton) {
+    Builder(const PatternTree& tree, Automaton& automaton, bool icase) : tree_(tree), a_(automaton), icase_(icase) {
         for (std::size_t i = 0; i < a_.alphabet.size(); ++i) letterOf_.emplace(a_.alphabet[i], i);
         any_ = LetterSet(a_.alphabet.size());
         for (std::size_t i = 0; i < a_.alphabet.size(); ++i) any_.add(i);
@@ -156,18 +157,14 @@ public:
                 return node.character == L'$' ? single(LetterSet(a_.alphabet.size())) : Fragment{};
             case NodeKind::literal: {
                 Fragment all;
-                for (wchar_t c : node.text) {
-                    LetterSet reads(a_.alphabet.size());
-                    if (const auto letter = letterOf_.find(c); letter != letterOf_.end()) reads.add(letter->second);
-                    all = sequence(std::move(all), single(std::move(reads)));
-                }
+                for (wchar_t c : node.text) all = sequence(std::move(all), single(lettersOf(c)));
                 return all;
             }
             case NodeKind::anyCharacter: return single(any_);
             case NodeKind::characterClass: {
                 LetterSet reads(a_.alphabet.size());
                 for (std::size_t i = 0; i < a_.alphabet.size(); ++i) {
-                    if (pattern::classHolds(node, a_.alphabet[i])) reads.add(i);
+                    if (pattern::classHolds(node, a_.alphabet[i], icase_)) reads.add(i);
                 }
                 return single(std::move(reads));
             }
@@ -180,15 +177,25 @@ public:
         if (depth > maxDepth) throw TooLarge{};
         const Node& node = tree_[id];
         if (node.kind == NodeKind::anyCharacter) a_.insideLookaheads.add(any_);
-        for (wchar_t c : node.text) {
-            if (const auto letter = letterOf_.find(c); letter != letterOf_.end()) a_.insideLookaheads.add(letter->second);
-        }
+        for (wchar_t c : node.text) a_.insideLookaheads.add(lettersOf(c));
         if (node.kind == NodeKind::characterClass) {
             for (std::size_t i = 0; i < a_.alphabet.size(); ++i) {
-                if (pattern::classHolds(node, a_.alphabet[i])) a_.insideLookaheads.add(i);
+                if (pattern::classHolds(node, a_.alphabet[i], icase_)) a_.insideLookaheads.add(i);
             }
         }
         for (NodeId child : node.children) readInside(child, depth + 1);
+    }
+
+    // The letters a character of the pattern reads: itself, and under icase each letter of its case.
+    LetterSet lettersOf(wchar_t c) const {
+        LetterSet reads(a_.alphabet.size());
+        if (const auto letter = letterOf_.find(c); letter != letterOf_.end()) reads.add(letter->second);
+        if (icase_) {
+            for (std::size_t i = 0; i < a_.alphabet.size(); ++i) {
+                if (foldCase(a_.alphabet[i]) == foldCase(c)) reads.add(i);
+            }
+        }
+        return reads;
     }
 
     void markBesideLookahead(const std::vector<StateId>& states) {
@@ -273,6 +280,7 @@ private:
 
     const PatternTree& tree_;
     Automaton& a_;
+    bool icase_;
     std::unordered_map<wchar_t, std::size_t> letterOf_;
     std::optional<PatternSpan> outerLoop_;
     std::size_t edges_ = 0;
@@ -281,11 +289,11 @@ private:
 
 }  // namespace
 
-Automaton buildAutomaton(const PatternTree& tree, bool searching) {
+Automaton buildAutomaton(const PatternTree& tree, bool searching, bool icase) {
     Automaton a;
     a.searching = searching;
     a.alphabet = chooseAlphabet(tree);
-    Builder builder(tree, a);
+    Builder builder(tree, a, icase);
     a.reads.emplace_back(a.alphabet.size());  // the start
     a.next.emplace_back();
     a.loop.emplace_back();

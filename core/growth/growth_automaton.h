@@ -74,6 +74,7 @@ struct Automaton {
 inline constexpr StateId startState = 0;
 inline constexpr StateId searchLoopState = 1;
 
-Automaton buildAutomaton(const pattern::PatternTree& tree, bool searching);
+// Under `icase` a character reads each letter of its case, as the engine does.
+Automaton buildAutomaton(const pattern::PatternTree& tree, bool searching, bool icase = false);
 
 }  // namespace tarnwick::growth

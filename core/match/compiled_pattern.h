@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "pattern/pattern_check.h"
+#include "pattern/regex_options.h"
 
 namespace tarnwick {
 
@@ -15,12 +16,13 @@ class EngineRegex;  // the match stage's own (engine_regex.h)
 
 class CompiledPattern {
 public:
-    explicit CompiledPattern(CheckedPattern checked);
+    explicit CompiledPattern(CheckedPattern checked, SyntaxOptions options = {});
     ~CompiledPattern();
     CompiledPattern(const CompiledPattern&) = delete;
     CompiledPattern& operator=(const CompiledPattern&) = delete;
 
     const CheckedPattern& checked() const { return checked_; }
+    const SyntaxOptions& options() const { return options_; }
 
     // For the match stage: the engine's form of `canonical` and of
     // `nonEmptyCanonical`, compiled where a run first asks (its recursion
@@ -31,6 +33,7 @@ public:
 
 private:
     CheckedPattern checked_;
+    SyntaxOptions options_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<const EngineRegex> canonical_;
     mutable std::unique_ptr<const EngineRegex> nonEmpty_;

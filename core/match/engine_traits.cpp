@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/char_class.h"
+#include "text/engine_text.h"
 
 namespace tarnwick {
 namespace {
@@ -24,33 +25,68 @@ bool isAsciiWord(wchar_t c) {
 
 bool isWord(wchar_t c) { return c == L'_' || isInClass(c, CharClass::alnum); }
 
-// ECMAScript counts only CR, LF (and two separators that code page 932 lacks)
-// as line terminators; the engine asks this facet's narrow() whether a
-// character is '\n' or '\r'. Hiding '\r' leaves the line feed alone.
-class LineFeedOnlyCtype : public std::ctype<wchar_t> {
+// The engine asks this facet's narrow() whether a character is '\n' or
+// '\r' (a line break for ^ and $ in its multiline mode), and its tolower()
+// and toupper() where a range is read under icase. ECMAScript counts only CR,
+// LF (and two separators that code page 932 lacks) as line terminators; each
+// line rule keeps some of them, and the text's start (textStart) is one in
+// every rule.
+class RuleCtype : public std::ctype<wchar_t> {
+public:
+    explicit RuleCtype(LineRule lines) : lines_(lines) {}
+
 protected:
     char do_narrow(wchar_t c, char dfault) const override {
-        return c == L'\r' ? dfault : std::ctype<wchar_t>::do_narrow(c, dfault);
+        if (c == textStart) return '\n';
+        if (c == L'\n') return lines_ == LineRule::textEnds ? dfault : '\n';
+        if (c == L'\r') return lines_ == LineRule::lineBreaks ? '\r' : dfault;
+        return std::ctype<wchar_t>::do_narrow(c, dfault);
     }
     const wchar_t* do_narrow(const wchar_t* lo, const wchar_t* hi, char dfault, char* dest) const override {
         for (; lo != hi; ++lo, ++dest) *dest = do_narrow(*lo, dfault);
         return hi;
     }
+    wchar_t do_tolower(wchar_t c) const override { return foldCase(c); }
+    const wchar_t* do_tolower(wchar_t* lo, const wchar_t* hi) const override {
+        for (; lo != hi; ++lo) *lo = foldCase(*lo);
+        return hi;
+    }
+    wchar_t do_toupper(wchar_t c) const override { return upperCase(c); }
+    const wchar_t* do_toupper(wchar_t* lo, const wchar_t* hi) const override {
+        for (; lo != hi; ++lo) *lo = upperCase(*lo);
+        return hi;
+    }
+
+private:
+    LineRule lines_;
 };
 
 }  // namespace
 
-const std::locale& EngineTraits::engineLocale() {
-    static const std::locale locale(std::locale::classic(), new LineFeedOnlyCtype);
-    return locale;
+const std::locale& EngineTraits::engineLocale(LineRule lines) {
+    static const std::locale lineFeeds(std::locale::classic(), new RuleCtype(LineRule::lineFeeds));
+    static const std::locale textEnds(std::locale::classic(), new RuleCtype(LineRule::textEnds));
+    static const std::locale lineBreaks(std::locale::classic(), new RuleCtype(LineRule::lineBreaks));
+    switch (lines) {
+        case LineRule::textEnds: return textEnds;
+        case LineRule::lineBreaks: return lineBreaks;
+        case LineRule::lineFeeds: break;
+    }
+    return lineFeeds;
 }
 
 EngineTraits::EngineTraits() : locale_(engineLocale()) {}
 
-EngineTraits::char_class_type EngineTraits::classByName(const string_type& raw) {
+EngineTraits::char_class_type EngineTraits::classByName(const string_type& raw, bool icase) {
     string_type name;
     for (wchar_t c : raw) name += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    if (const auto cls = classNamed(name)) return classBit(*cls);
+    if (const auto cls = classNamed(name)) {
+        // Under icase a case's class takes the other case too, as the standard's traits do.
+        if (icase && (*cls == CharClass::lower || *cls == CharClass::upper)) {
+            return classBit(CharClass::lower) | classBit(CharClass::upper);
+        }
+        return classBit(*cls);
+    }
     // The engine's own \b asks for "w": the ASCII word class.
     if (name == wordClassNameInPatterns) return asciiWordBit;
     for (const auto& [n, bits] : {std::pair{wordClassName, wordBit}, {nonWordClassName, nonWordBit}, {anyClassName, anyBit}}) {

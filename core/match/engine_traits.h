@@ -4,15 +4,22 @@
 // - classes are Unicode-aware ([[:alpha:]] and \d see kana, kanji and
 //   fullwidth forms), through class names that only the checker emits;
 // - the word class that \b and \B consult is ASCII [0-9A-Za-z_];
-// - only the line feed ends a line for ^ and $ (the engine's multiline mode
-//   would also stop at a carriage return; the locale below prevents that);
-// - no collation: characters compare by code unit.
+// - under icase, characters compare as case_fold.h folds them, and
+//   [[:lower:]] and [[:upper:]] each take both cases;
+// - which characters end a line for ^ and $ is the line rule's (the engine
+//   runs in its multiline mode, and the locale's ctype says which
+//   characters are line breaks: the text's start always, the line feed
+//   where the rule has it, the carriage return for the multiline rule);
+// - no collation: characters compare by code unit, with collate too.
 
 #include <cstdint>
 #include <iterator>
 #include <locale>
 #include <string>
+#include <utility>
 
+#include "pattern/regex_options.h"
+#include "text/case_fold.h"
 #include "text/char_class.h"
 
 namespace tarnwick {
@@ -28,7 +35,7 @@ public:
 
     static std::size_t length(const wchar_t* s) { return std::char_traits<wchar_t>::length(s); }
     wchar_t translate(wchar_t c) const { return c; }
-    wchar_t translate_nocase(wchar_t c) const { return c; }
+    wchar_t translate_nocase(wchar_t c) const { return foldCase(c); }
 
     template <class It>
     string_type transform(It first, It last) const {
@@ -45,22 +52,22 @@ public:
         return name.size() == 1 ? name : string_type();
     }
     template <class It>
-    char_class_type lookup_classname(It first, It last, bool /*icase*/ = false) const {
-        return classByName(string_type(first, last));
+    char_class_type lookup_classname(It first, It last, bool icase = false) const {
+        return classByName(string_type(first, last), icase);
     }
 
     bool isctype(wchar_t c, char_class_type classes) const;
     int value(wchar_t c, int radix) const;
 
-    // The engine's own rules need this locale; whatever is offered is ignored.
-    locale_type imbue(const locale_type&) { return locale_; }
+    // Only the engine's own locales (engineLocale) are offered.
+    locale_type imbue(const locale_type& locale) { return std::exchange(locale_, locale); }
     locale_type getloc() const { return locale_; }
 
-    // The locale to compile with, so that the pattern scanner sees the same rules.
-    static const std::locale& engineLocale();
+    // The locale to compile with for a line rule, so that the pattern scanner sees the same rules.
+    static const std::locale& engineLocale(LineRule lines = LineRule::lineFeeds);
 
 private:
-    static char_class_type classByName(const string_type& name);
+    static char_class_type classByName(const string_type& name, bool icase);
     std::locale locale_;
 };
 

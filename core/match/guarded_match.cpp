@@ -43,9 +43,45 @@ std::vector<std::optional<GroupSpan>> groupSpans(const Match& match, const Check
 
 enum class Search { whole, wholeThenPart, part, partAt };
 
+using std::regex_constants::match_flag_type;
+
+// The engine's flags for the program's: match_prev_avail always, the text's
+// start laid out before it (engine_text.h). The program's match_prev_avail
+// says that what stands before the text is no line break: ^ then never
+// matches at its start, as with match_not_bol. match_not_null is each run's
+// own to apply (the engine's reaches into look-aheads).
+match_flag_type engineFlags(const MatchFlags& flags) {
+    using namespace std::regex_constants;
+    match_flag_type engine = match_prev_avail;
+    if (flags.notBol || flags.prevAvail) engine |= match_not_bol;
+    if (flags.notEol) engine |= match_not_eol;
+    if (flags.notBow) engine |= match_not_bow;
+    if (flags.notEow) engine |= match_not_eow;
+    if (flags.any) engine |= match_any;
+    if (flags.continuous) engine |= match_continuous;
+    return engine;
+}
+
+// The text the run reads: laid out once, or, where the flags say that no
+// line starts at its first character, with a character before it that no
+// rule reads as a line break (a look-ahead at the start reads it; the
+// engine lifts match_not_bol there).
+class RunText {
+public:
+    RunText(const EngineText& text, const MatchFlags& flags) : text_(&text) {
+        if (flags.notBol || flags.prevAvail) text_ = &copy_.emplace(text.view(), textEnd);
+    }
+    const EngineText& operator*() const { return *text_; }
+    const EngineText* operator->() const { return text_; }
+
+private:
+    std::optional<EngineText> copy_;
+    const EngineText* text_;
+};
+
 // The first non-empty part from `start`; with `anchored`, one that starts there.
 bool searchPart(const CompiledPattern& compiled, const EngineText& input, std::size_t start, bool anchored,
-                WorkMeter& meter, Match& match) {
+                const MatchFlags& flags, WorkMeter& meter, Match& match) {
     using namespace std::regex_constants;
     const CheckedPattern& pattern = compiled.checked();
     const wchar_t* begin = input.data();
@@ -55,27 +91,31 @@ bool searchPart(const CompiledPattern& compiled, const EngineText& input, std::s
     const EngineRegex& regex = lookaheads ? compiled.nonEmptyRegex() : compiled.canonicalRegex();
     const MeteredIterator from(begin + start, &meter);
     const MeteredIterator last(begin + input.size() + (lookaheads ? 1 : 0), &meter);
-    const match_flag_type flags = match_prev_avail | match_not_null | (anchored ? match_continuous : match_default);
-    return engineRun([&] { return std::regex_search(from, last, match, regex, flags); }) && !meter.stopped;
+    match_flag_type engine = engineFlags(flags) | match_not_null;
+    if (anchored) engine |= match_continuous;
+    return engineRun([&] { return std::regex_search(from, last, match, regex, engine); }) && !meter.stopped;
 }
 
-MatchAttempt attempt(const CompiledPattern& compiled, const EngineText& input, const MatchLimits& limits,
-                     Search search, std::size_t partStart = 0) {
+MatchAttempt attempt(const CompiledPattern& compiled, const EngineText& laid, const MatchLimits& limits,
+                     Search search, const MatchFlags& flags, std::size_t partStart = 0) {
     const CheckedPattern& pattern = compiled.checked();
+    const RunText input(laid, flags);
     MatchAttempt result;
     std::uint64_t wholeSteps = 0;
-    result.steps = runMetered(limits, charactersToMatch(pattern.canonical.size(), input.size()), [&](WorkMeter& meter) {
+    result.steps = runMetered(limits, charactersToMatch(pattern.canonical.size(), input->size()), [&](WorkMeter& meter) {
         result = {};
         wholeSteps = 0;
-        const wchar_t* begin = input.data();
+        const wchar_t* begin = input->data();
         Match match;
         if (search == Search::whole || search == Search::wholeThenPart) {
             const EngineRegex& regex = compiled.canonicalRegex();
             const MeteredIterator first(begin, &meter);
-            const MeteredIterator last(begin + input.size(), &meter);
-            if (engineRun([&] { return std::regex_match(first, last, match, regex, std::regex_constants::match_prev_avail); }) &&
+            const MeteredIterator last(begin + input->size(), &meter);
+            // match_not_null: a whole-text match is empty only on an empty text.
+            const bool allowed = !(flags.notNull && input->empty());
+            if (allowed && engineRun([&] { return std::regex_match(first, last, match, regex, engineFlags(flags)); }) &&
                 !meter.stopped) {
-                result.groups = groupSpans(match, pattern, input);
+                result.groups = groupSpans(match, pattern, *input);
                 return;
             }
             if (meter.stopped || search == Search::whole) return;  // a stopped match's groups are meaningless
@@ -85,8 +125,8 @@ MatchAttempt attempt(const CompiledPattern& compiled, const EngineText& input, c
         // more work than a short text's match, so that a long text's hint
         // never takes seconds; its stop is no error, only no hint.
         meter.restart(std::min(limits.steps, baseStepLimit));
-        if (searchPart(compiled, input, partStart, search == Search::partAt, meter, match)) {
-            result.part = spanWithin(match[0].first.base(), match[0].second.base(), begin, input.size());
+        if (searchPart(compiled, *input, partStart, search == Search::partAt || flags.continuous, flags, meter, match)) {
+            result.part = spanWithin(match[0].first.base(), match[0].second.base(), begin, input->size());
         }
         result.partStopped = meter.stopped && !meter.cancelled;
         if (!meter.cancelled) meter.stopped = false;
@@ -101,22 +141,25 @@ MatchLimits limitsFor(std::size_t textLength) {
     return {baseStepLimit + stepsPerCharacter * textLength, defaultStackLimit};
 }
 
-MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
-    return attempt(pattern, input, limits, Search::whole);
+MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                        const MatchFlags& flags) {
+    return attempt(pattern, input, limits, Search::whole, flags);
 }
 
-MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
-    return attempt(pattern, input, limits, Search::wholeThenPart);
+MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                              const MatchFlags& flags) {
+    return attempt(pattern, input, limits, Search::wholeThenPart, flags);
 }
 
-MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits) {
-    return attempt(pattern, input, limits, Search::part);
+MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                       const MatchFlags& flags) {
+    return attempt(pattern, input, limits, Search::part, flags);
 }
 
 MatchAttempt matchPartAt(const CompiledPattern& pattern, const EngineText& input, std::size_t start,
-                         const MatchLimits& limits) {
+                         const MatchLimits& limits, const MatchFlags& flags) {
     if (start > input.size()) return {};
-    return attempt(pattern, input, limits, Search::partAt, start);
+    return attempt(pattern, input, limits, Search::partAt, flags, start);
 }
 
 MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits) {
@@ -131,45 +174,53 @@ MatchAttempt matchPart(const CheckedPattern& pattern, const WideText& input, con
     return matchPart(CompiledPattern(pattern), EngineText(input), limits);
 }
 
-std::uint64_t searchEach(const CompiledPattern& compiled, const EngineText& input, const MatchLimits& limits,
-                         SearchVisitor& visitor) {
+std::uint64_t searchEach(const CompiledPattern& compiled, const EngineText& laid, const MatchLimits& limits,
+                         SearchVisitor& visitor, const MatchFlags& flags) {
     using namespace std::regex_constants;
     const CheckedPattern& pattern = compiled.checked();
-    return runMetered(limits, charactersToMatch(pattern.canonical.size(), input.size()), [&](WorkMeter& meter) {
+    const RunText input(laid, flags);
+    return runMetered(limits, charactersToMatch(pattern.canonical.size(), input->size()), [&](WorkMeter& meter) {
         visitor.restart();
         const EngineRegex& regex = compiled.canonicalRegex();
-        const wchar_t* begin = input.data();
-        const wchar_t* end = begin + input.size();
+        const wchar_t* begin = input->data();
+        const wchar_t* end = begin + input->size();
         const MeteredIterator last(end, &meter);
         // The textEnd after the text, which a try after an empty match may read (CheckedPattern::nonEmptyCanonical).
         const MeteredIterator afterTextEnd(end + 1, &meter);
+        const match_flag_type asked = engineFlags(flags);
         Match match;
         const wchar_t* start = begin;
         bool afterEmpty = false;  // the last match was empty
-        const auto search = [&](const EngineRegex& with, match_flag_type flags) {
-            return engineRun([&] { return std::regex_search(MeteredIterator(start, &meter), last, match, with, flags); }) &&
+        // A match from `start` that takes at least one character, the first the engine's order reaches.
+        const auto nonEmpty = [&](match_flag_type with) {
+            if (pattern.nonEmptyCanonical.empty()) {
+                return engineRun([&] {
+                           return std::regex_search(MeteredIterator(start, &meter), last, match, regex, with | match_not_null);
+                       }) &&
+                       !meter.stopped;
+            }
+            const EngineRegex& lookaheads = compiled.nonEmptyRegex();
+            return engineRun([&] {
+                       return std::regex_search(MeteredIterator(start, &meter), afterTextEnd, match, lookaheads,
+                                                with | match_not_null);
+                   }) &&
                    !meter.stopped;
         };
-        // A match at `start` that takes at least one character, the first the engine's order reaches.
-        const auto nonEmptyHere = [&] {
-            constexpr match_flag_type flags = match_prev_avail | match_not_null | match_continuous;
-            if (pattern.nonEmptyCanonical.empty()) return search(regex, flags);
-            const EngineRegex& nonEmpty = compiled.nonEmptyRegex();
-            return engineRun([&] {
-                       return std::regex_search(MeteredIterator(start, &meter), afterTextEnd, match, nonEmpty, flags);
-                   }) &&
+        const auto search = [&] {
+            if (flags.notNull) return nonEmpty(asked);
+            return engineRun([&] { return std::regex_search(MeteredIterator(start, &meter), last, match, regex, asked); }) &&
                    !meter.stopped;
         };
         for (bool first = true;; first = false) {
             bool found = false;
             if (!first && afterEmpty) {
                 if (start == end) return;
-                found = nonEmptyHere();
+                found = nonEmpty(asked | match_continuous);
                 if (meter.stopped) return;
                 if (!found) ++start;
             }
-            if (!found && !search(regex, match_prev_avail)) return;
-            const std::vector<std::optional<GroupSpan>> spans = groupSpans(match, pattern, input);
+            if (!found && !search()) return;
+            const std::vector<std::optional<GroupSpan>> spans = groupSpans(match, pattern, *input);
             if (!visitor.found(spans)) return;
             start = begin + spans.front()->end;
             afterEmpty = spans.front()->start == spans.front()->end;

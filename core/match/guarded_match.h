@@ -16,6 +16,7 @@
 
 #include "match/compiled_pattern.h"
 #include "pattern/pattern_check.h"
+#include "pattern/regex_options.h"
 #include "text/engine_text.h"
 #include "text/text_types.h"
 
@@ -50,16 +51,21 @@ struct MatchAttempt {
 };
 
 // The whole input; a stopped match throws RegexError with the steps it took.
-MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
+// `flags`: the program's match flags (regex_options.h); match_not_null
+// refuses an empty text, match_continuous says nothing more here.
+MatchAttempt matchWhole(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                        const MatchFlags& flags = {});
 // The whole input, and where it does not match, the search for a part.
-MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
+MatchAttempt matchWholeOrPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                              const MatchFlags& flags = {});
 // The search for a part alone, for a caller that has shown the whole match's failure already.
-MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits);
+MatchAttempt matchPart(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
+                       const MatchFlags& flags = {});
 // The first non-empty part that starts at `start`, the engine's first by its
 // order: for a caller that knows where the first part starts (the furthest
 // point's automaton, for a pattern without look-aheads).
 MatchAttempt matchPartAt(const CompiledPattern& pattern, const EngineText& input, std::size_t start,
-                         const MatchLimits& limits);
+                         const MatchLimits& limits, const MatchFlags& flags = {});
 
 // The same on a checked pattern and a plain text, each compiled and laid out for this one call.
 MatchAttempt matchWhole(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits);
@@ -107,11 +113,12 @@ public:
 
 // Every match from left to right as std::regex_iterator finds them: after an
 // empty match the next try is a non-empty one at the same place, and only
-// if that fails a search one character further. The limits count the whole
+// if that fails a search one character further; each search with `flags`,
+// as the iterator passes them. The limits count the whole
 // search; a stop throws RegexError with the steps taken (the visitor keeps
 // what it was given). Gives the steps.
 std::uint64_t searchEach(const CompiledPattern& pattern, const EngineText& input, const MatchLimits& limits,
-                         SearchVisitor& visitor);
+                         SearchVisitor& visitor, const MatchFlags& flags = {});
 std::uint64_t searchEach(const CheckedPattern& pattern, const WideText& input, const MatchLimits& limits,
                          SearchVisitor& visitor);
 
@@ -126,6 +133,10 @@ struct Replaced {
 // each $n the expression's own group n. A stop throws as searchEach does.
 Replaced replaceMatches(const CompiledPattern& pattern, const EngineText& input, const WideText& format,
                         const MatchLimits& limits, bool firstOnly = false);
+// The same with the program's format flags (format_sed, format_no_copy,
+// format_first_only) and match flags.
+Replaced replaceMatches(const CompiledPattern& pattern, const EngineText& input, const WideText& format,
+                        const MatchLimits& limits, const FormatFlags& formatFlags, const MatchFlags& flags);
 Replaced replaceMatches(const CheckedPattern& pattern, const WideText& input, const WideText& format,
                         const MatchLimits& limits, bool firstOnly = false);
 

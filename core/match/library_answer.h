@@ -1,7 +1,7 @@
 #pragma once
 // What a standard library's own std::wregex answers for the expression as a
-// C++ program passes it: no rewriting, the ECMAScript grammar and the default
-// flags, the classic locale, the text as it is. Beside the Result, which the
+// C++ program passes it: no rewriting, the ECMAScript grammar with the
+// program's options and flags, the classic locale, the text as it is. Beside the Result, which the
 // checker's rewriting makes the ECMAScript grammar's own, it shows what the
 // user's program will see.
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "pattern/pattern_error.h"
+#include "pattern/regex_options.h"
+#include "text/engine_text.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
@@ -25,20 +27,21 @@ enum class LibraryTask {
     replaceFirst,  // std::regex_replace with format_first_only
 };
 
-// The text a library is asked about: borrowed from a prepared text that
+// The text a library is asked about, laid out with a character before it
+// (a program's match_prev_avail reads it): borrowed from a prepared text that
 // outlives the request (no copy of a long text per library), or its own.
 class RequestText {
 public:
-    RequestText() = default;
-    RequestText(WideText own) : own_(std::make_shared<const WideText>(std::move(own))), view_(*own_) {}
-    RequestText(std::wstring_view borrowed) : view_(borrowed) {}
-    const wchar_t* data() const { return view_.data(); }
-    std::size_t size() const { return view_.size(); }
-    std::wstring_view view() const { return view_; }
+    RequestText() : RequestText(WideText()) {}
+    RequestText(WideText own) : own_(std::make_shared<const EngineText>(own)), text_(own_.get()) {}
+    RequestText(const EngineText& borrowed) : text_(&borrowed) {}
+    const wchar_t* data() const { return text_->data(); }
+    std::size_t size() const { return text_->size(); }
+    std::wstring_view view() const { return text_->view(); }
 
 private:
-    std::shared_ptr<const WideText> own_;
-    std::wstring_view view_;
+    std::shared_ptr<const EngineText> own_;
+    const EngineText* text_;
 };
 
 struct LibraryRequest {
@@ -46,6 +49,11 @@ struct LibraryRequest {
     RequestText text;
     LibraryTask task = LibraryTask::match;
     WideText format;  // replace only: the library's own format syntax
+    // What the program passes: the constructor's options, each call's match
+    // flags, the replacement's format flags (format_first_only is the task's).
+    SyntaxOptions syntax = {};
+    MatchFlags flags = {};
+    FormatFlags formatFlags = {};
 };
 
 enum class LibraryStatus {

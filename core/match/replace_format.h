@@ -16,8 +16,10 @@ namespace tarnwick {
 
 // Appends to `out` the format with one match's groups (spans in characters
 // of `input`, group 0 first); `prefixStart` is where the previous match
-// ended (0 for the first).
+// ended (0 for the first). With `sed`, the format as format_sed reads it, as
+// libstdc++ and libc++ do: & the match, \0 to \9 a group, \ and any other
+// character that character, a \ at the end itself.
 void appendFormatted(WideText& out, const WideText& format, std::wstring_view input,
-                     const std::vector<std::optional<GroupSpan>>& groups, std::size_t prefixStart);
+                     const std::vector<std::optional<GroupSpan>>& groups, std::size_t prefixStart, bool sed = false);
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nomatch/expected_words.h"
+#include "text/case_fold.h"
 #include "pattern/pattern_error.h"
 #include "pattern/class_membership.h"
 #include "pattern/pattern_stages.h"
@@ -151,10 +152,16 @@ private:
     std::vector<AutomatonState>& states_;
 };
 
-bool holds(const AutomatonState& state, wchar_t c) {
+// How the expression reads: its options, and one run's match flags.
+struct Reading {
+    SyntaxOptions syntax;
+    MatchFlags flags;
+};
+
+bool holds(const AutomatonState& state, wchar_t c, bool icase) {
     switch (state.kind) {
-        case AutomatonState::Kind::character: return state.character == c;
-        case AutomatonState::Kind::characterClass: return pattern::classHolds(*state.node, c);
+        case AutomatonState::Kind::character: return state.character == c || (icase && foldCase(state.character) == foldCase(c));
+        case AutomatonState::Kind::characterClass: return pattern::classHolds(*state.node, c, icase);
         case AutomatonState::Kind::any: return pattern::anyHolds(c);
         default: return false;
     }
@@ -169,24 +176,42 @@ bool particular(const AutomatonState& state) {
     });
 }
 
-// Around a place of the text: the character before it (a line feed at the
-// text's start, as the engine sees it) and after it (none at the end, or not
-// known yet: every assertion that looks ahead may then pass).
+// Around a place of the text: the character before it (none at the text's
+// start) and after it (none at the end, or not known yet: every assertion
+// that looks ahead may then pass).
 struct Place {
-    wchar_t before = L'\n';
+    std::optional<wchar_t> before;
     std::optional<wchar_t> after;
     bool afterKnown = true;
 };
 
-bool passes(wchar_t assertion, const Place& place) {
-    const bool lineAfter = !place.after || *place.after == L'\n';
+// Whether the line rule ends a line at `c`.
+bool lineBreak(wchar_t c, LineRule lines) {
+    switch (lines) {
+        case LineRule::lineFeeds: return c == L'\n';
+        case LineRule::lineBreaks: return c == L'\n' || c == L'\r';
+        case LineRule::textEnds: return false;
+    }
+    return false;
+}
+
+// As the engine decides them, with the match flags at the text's ends.
+bool passes(wchar_t assertion, const Place& place, const Reading& reading) {
+    const MatchFlags& flags = reading.flags;
     switch (assertion) {
-        case L'^': return place.before == L'\n';
-        case L'$': return !place.afterKnown || lineAfter;
+        case L'^':
+            if (!place.before) return !flags.notBol && !flags.prevAvail;
+            return lineBreak(*place.before, reading.syntax.lines);
+        case L'$':
+            if (!place.afterKnown) return true;
+            if (!place.after) return !flags.notEol;
+            return lineBreak(*place.after, reading.syntax.lines);
         case L'b':
         case L'B': {
             if (!place.afterKnown) return true;
-            const bool boundary = pattern::isAsciiWord(place.before) != (place.after && pattern::isAsciiWord(*place.after));
+            bool boundary = (place.before && pattern::isAsciiWord(*place.before)) !=
+                            (place.after && pattern::isAsciiWord(*place.after));
+            if ((!place.before && flags.notBow) || (!place.after && flags.notEow)) boundary = false;
             return (assertion == L'b') == boundary;
         }
         default: return true;
@@ -198,16 +223,18 @@ bool passes(wchar_t assertion, const Place& place) {
 // One run of the automaton over a text: which states a step has reached
 // (by stamp), the state visits so far, and the room its closures reuse.
 struct AutomatonRun {
-    explicit AutomatonRun(std::size_t states) : seen(states, 0) {}
+    AutomatonRun(std::size_t states, const Reading& how) : seen(states, 0), reading(how) {}
     std::vector<std::uint64_t> seen;
     std::uint64_t stamp = 1;
     std::uint64_t steps = 0;
     std::vector<State> stack;
     std::vector<std::pair<State, std::size_t>> attempts;
+    Reading reading;
 };
 
 struct FurthestPointFinder::Automaton {
     PatternTree tree;  // the parsed tree, where the finder parsed the expression itself
+    SyntaxOptions options;
     std::vector<AutomatonState> states;
     State start = 0;
     State accept = 0;
@@ -226,7 +253,7 @@ struct FurthestPointFinder::Automaton {
             stack.pop_back();
             ++run.steps;
             const AutomatonState& state = states[s];
-            if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
+            if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place, run.reading)) continue;
             if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
                 set.push_back(s);  // a reading state, or the accepting one
                 continue;
@@ -261,7 +288,7 @@ struct FurthestPointFinder::Automaton {
                 stack.pop_back();
                 ++run.steps;
                 const AutomatonState& state = states[s];
-                if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place)) continue;
+                if (state.kind == AutomatonState::Kind::assertion && !passes(state.character, place, run.reading)) continue;
                 if (state.kind != AutomatonState::Kind::epsilon && state.kind != AutomatonState::Kind::assertion) {
                     set.emplace_back(s, start);
                     continue;
@@ -290,7 +317,7 @@ struct FurthestPointFinder::Automaton {
         ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = states[s];
-            if (particular(state) && holds(state, c) && run.seen[state.next] != run.stamp) {
+            if (particular(state) && holds(state, c, run.reading.syntax.icase) && run.seen[state.next] != run.stamp) {
                 run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }
@@ -305,7 +332,7 @@ struct FurthestPointFinder::Automaton {
 
     Place placeAt(std::wstring_view text, std::size_t at, bool afterKnown = true) const {
         Place place;
-        if (at > 0 && at <= text.size()) place.before = text[at - 1];
+        if (at > 0 && at <= text.size()) place.before = text[at - 1];  // none at the text's start
         if (at < text.size()) place.after = text[at];
         place.afterKnown = afterKnown;
         return place;
@@ -317,8 +344,9 @@ FurthestPointFinder::FurthestPointFinder(const WideText& expression) : automaton
     build(automaton_->tree);
 }
 
-FurthestPointFinder::FurthestPointFinder(const pattern::ParsedPattern& parsed)
+FurthestPointFinder::FurthestPointFinder(const pattern::ParsedPattern& parsed, const SyntaxOptions& options)
     : automaton_(std::make_unique<Automaton>()) {
+    automaton_->options = options;
     build(parsed.tree);
 }
 
@@ -343,10 +371,11 @@ FurthestPointFinder::~FurthestPointFinder() = default;
 bool FurthestPointFinder::exact() const { return automaton_->exact; }
 
 std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, std::uint64_t stepLimit,
-                                                       const std::atomic<bool>* cancel, TwinsOf twins) const {
+                                                       const std::atomic<bool>* cancel, TwinsOf twins,
+                                                       const MatchFlags& flags) const {
     const Automaton& a = *automaton_;
     if (!a.exact) return std::nullopt;
-    AutomatonRun run(a.states.size());
+    AutomatonRun run(a.states.size(), {a.options, flags});
     std::vector<State> reached{a.start};  // after the text's first `at` characters, before their closure
     std::vector<State> live = reached;
     a.close(live, a.placeAt(text, 0), run);
@@ -360,7 +389,7 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
         ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
-            if (holds(state, text[at]) && run.seen[state.next] != run.stamp) {
+            if (holds(state, text[at], run.reading.syntax.icase) && run.seen[state.next] != run.stamp) {
                 run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }
@@ -414,18 +443,20 @@ std::optional<FurthestPoint> FurthestPointFinder::find(std::wstring_view text, s
 }
 
 std::optional<std::size_t> FurthestPointFinder::firstPartStart(std::wstring_view text, std::uint64_t stepLimit,
-                                                               const std::atomic<bool>* cancel) const {
+                                                               const std::atomic<bool>* cancel,
+                                                               const MatchFlags& flags) const {
     using Attempt = Automaton::Attempt;
     const Automaton& a = *automaton_;
     if (!a.exact) return std::nullopt;
-    AutomatonRun run(a.states.size());
+    AutomatonRun run(a.states.size(), {a.options, flags});
     std::optional<std::size_t> first;  // the earliest start of a non-empty match seen so far
     std::vector<Attempt> live;         // before their closure at `at`, in the order of their starts
     std::vector<Attempt> next;
     for (std::size_t at = 0;; ++at) {
         if ((at & 4095) == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw MatchCancelled();
         if (run.steps > stepLimit) return std::nullopt;
-        if (!first) live.emplace_back(a.start, at);  // an attempt starts at every place, the last to start
+        // An attempt starts at every place, the last to start; at the first alone with match_continuous.
+        if (!first && (at == 0 || !flags.continuous)) live.emplace_back(a.start, at);
         ++run.stamp;
         a.closeAttempts(live, a.placeAt(text, at), run);
         for (const auto& [state, start] : live) {
@@ -438,7 +469,7 @@ std::optional<std::size_t> FurthestPointFinder::firstPartStart(std::wstring_view
         ++run.stamp;
         for (const auto& [from, start] : live) {
             const AutomatonState& state = a.states[from];
-            if (holds(state, text[at]) && run.seen[state.next] != run.stamp) {
+            if (holds(state, text[at], run.reading.syntax.icase) && run.seen[state.next] != run.stamp) {
                 run.seen[state.next] = run.stamp;
                 next.emplace_back(state.next, start);
             }
@@ -447,11 +478,11 @@ std::optional<std::size_t> FurthestPointFinder::firstPartStart(std::wstring_view
     }
 }
 
-bool FurthestPointFinder::acceptsAt(std::wstring_view text, std::size_t at, wchar_t c) const {
+bool FurthestPointFinder::acceptsAt(std::wstring_view text, std::size_t at, wchar_t c, const MatchFlags& flags) const {
     const Automaton& a = *automaton_;
     if (!a.exact || at > text.size()) return false;
     // Every attempt from the text's start up to `at`, then `c` there.
-    AutomatonRun run(a.states.size());
+    AutomatonRun run(a.states.size(), {a.options, flags});
     std::vector<State> reached{a.start};
     for (std::size_t i = 0; i < at; ++i) {
         std::vector<State> live = reached;
@@ -461,7 +492,7 @@ bool FurthestPointFinder::acceptsAt(std::wstring_view text, std::size_t at, wcha
         ++run.stamp;
         for (State s : live) {
             const AutomatonState& state = a.states[s];
-            if (holds(state, text[i]) && run.seen[state.next] != run.stamp) {
+            if (holds(state, text[i], run.reading.syntax.icase) && run.seen[state.next] != run.stamp) {
                 run.seen[state.next] = run.stamp;
                 next.push_back(state.next);
             }

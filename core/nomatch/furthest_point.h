@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern/regex_options.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
@@ -50,8 +51,9 @@ class FurthestPointFinder {
 public:
     // `expression` must be valid (checkPattern let it through).
     explicit FurthestPointFinder(const WideText& expression);
-    // The same from the expression's parsed tree, which must outlive the finder.
-    explicit FurthestPointFinder(const pattern::ParsedPattern& parsed);
+    // The same from the expression's parsed tree, which must outlive the
+    // finder, read with the program's syntax options (icase, the line rule).
+    explicit FurthestPointFinder(const pattern::ParsedPattern& parsed, const SyntaxOptions& options = {});
     ~FurthestPointFinder();
     FurthestPointFinder(const FurthestPointFinder&) = delete;
     FurthestPointFinder& operator=(const FurthestPointFinder&) = delete;
@@ -66,21 +68,24 @@ public:
     // counted with the rest), and MatchCancelled is thrown when `cancel` is
     // set meanwhile. `twins` gives the characters to try in place of the
     // found one, each from the attempts that stand at the point.
+    // `flags`: the program's match flags, at the text's ends.
     std::optional<FurthestPoint> find(std::wstring_view text, std::uint64_t stepLimit,
-                                      const std::atomic<bool>* cancel = nullptr, TwinsOf twins = nullptr) const;
+                                      const std::atomic<bool>* cancel = nullptr, TwinsOf twins = nullptr,
+                                      const MatchFlags& flags = {}) const;
 
     // Where every attempt may start a part of `text` that the expression
     // matches, the first one: the leftmost start of a non-empty match, as a
     // search finds it, or none where the text holds no such part. Bounded
     // as find is; none where the automaton is not exact or the bound is reached.
     std::optional<std::size_t> firstPartStart(std::wstring_view text, std::uint64_t stepLimit,
-                                              const std::atomic<bool>* cancel = nullptr) const;
+                                              const std::atomic<bool>* cancel = nullptr,
+                                              const MatchFlags& flags = {}) const;
 
     // Whether the expression, having read the text's first `at` characters,
     // could read `c` there as a character it expects in particular (a
     // character, or a class that lists it; not '.' or [^…]): the check
     // behind every look-alike hint, run here from the text's start.
-    bool acceptsAt(std::wstring_view text, std::size_t at, wchar_t c) const;
+    bool acceptsAt(std::wstring_view text, std::size_t at, wchar_t c, const MatchFlags& flags = {}) const;
 
 private:
     struct Automaton;

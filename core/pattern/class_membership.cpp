@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/case_fold.h"
 #include "text/char_class.h"
 
 namespace tarnwick::pattern {
@@ -21,14 +22,22 @@ bool escapeHas(wchar_t letter, wchar_t c) {
     }
 }
 
-bool itemHas(const ClassItem& item, wchar_t c) {
+bool itemHas(const ClassItem& item, wchar_t c, bool icase) {
     switch (item.kind) {
         case ClassItem::Kind::character:
-        case ClassItem::Kind::equivalence: return c == item.first;
-        case ClassItem::Kind::range: return item.first <= c && c <= item.last;
+        case ClassItem::Kind::equivalence: return c == item.first || (icase && foldCase(c) == foldCase(item.first));
+        case ClassItem::Kind::range: {
+            const auto in = [&](wchar_t x) { return item.first <= x && x <= item.last; };
+            return in(c) || (icase && (in(foldCase(c)) || in(upperCase(c))));
+        }
         case ClassItem::Kind::escape: return escapeHas(item.first, c);
         case ClassItem::Kind::named:
-            if (const auto cls = classNamed(item.name)) return isInClass(c, *cls);
+            if (const auto cls = classNamed(item.name)) {
+                if (icase && (*cls == CharClass::lower || *cls == CharClass::upper)) {
+                    return isInClass(c, CharClass::lower) || isInClass(c, CharClass::upper);
+                }
+                return isInClass(c, *cls);
+            }
             return item.name == wordClassNameInPatterns && isWord(c);
     }
     return false;
@@ -36,8 +45,9 @@ bool itemHas(const ClassItem& item, wchar_t c) {
 
 }  // namespace
 
-bool classHolds(const Node& node, wchar_t c) {
-    const bool listed = std::any_of(node.items.begin(), node.items.end(), [c](const ClassItem& i) { return itemHas(i, c); });
+bool classHolds(const Node& node, wchar_t c, bool icase) {
+    const bool listed =
+        std::any_of(node.items.begin(), node.items.end(), [&](const ClassItem& i) { return itemHas(i, c, icase); });
     return listed != node.negated;
 }
 

@@ -6,8 +6,10 @@
 
 namespace tarnwick::pattern {
 
-// A character class node ([…], \d, \w, \s and their negations) holds `c`.
-bool classHolds(const Node& node, wchar_t c);
+// A character class node ([…], \d, \w, \s and their negations) holds `c`;
+// under icase, as the engine decides it then: a character or range holds
+// `c` where it holds either case of it, [[:lower:]] and [[:upper:]] both cases.
+bool classHolds(const Node& node, wchar_t c, bool icase = false);
 
 // '.' holds every character but the line terminators.
 inline bool anyHolds(wchar_t c) { return c != L'\n' && c != L'\r' && c != L'\u2028' && c != L'\u2029'; }

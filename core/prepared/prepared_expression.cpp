@@ -1,24 +1,47 @@
 #include "prepared/prepared_expression.h"
 
+#include "language/translation.h"
 #include "pattern/pattern_check.h"
 #include "pattern/pattern_stages.h"
 #include "text/text_conversion.h"
 
 namespace tarnwick {
 
+namespace {
+
+// Under nosubs: the first back reference, which names no marked group.
+std::optional<std::size_t> backReferenceAt(const pattern::ParsedPattern& parsed) {
+    std::optional<std::size_t> first;
+    for (const pattern::Node& node : parsed.tree.nodes) {
+        if (node.kind == pattern::NodeKind::backReference && (!first || node.position < *first)) first = node.position;
+    }
+    return first;
+}
+
+}  // namespace
+
 std::shared_ptr<const PreparedExpression> PreparedExpression::prepare(const NarrowText& expression,
-                                                                      const std::atomic<bool>* cancel) {
-    return prepareWide(toWideString(expression), cancel);
+                                                                      const std::atomic<bool>* cancel,
+                                                                      const SyntaxOptions& options) {
+    return prepareWide(toWideString(expression), cancel, options);
 }
 
 std::shared_ptr<const PreparedExpression> PreparedExpression::prepareWide(WideText expression,
-                                                                          const std::atomic<bool>* cancel) {
+                                                                          const std::atomic<bool>* cancel,
+                                                                          const SyntaxOptions& options) {
     auto prepared = std::make_shared<PreparedExpression>();
     prepared->wide_ = std::move(expression);
+    prepared->options_ = options;
     try {
         auto parsed = std::make_unique<const pattern::ParsedPattern>(pattern::parsePattern(prepared->wide_));
+        if (options.nosubs) {
+            if (const auto at = backReferenceAt(*parsed)) {
+                throw RegexError(PatternError::backref, *at,
+                                 catalogued("a back reference under nosubs: no group is marked"));
+            }
+        }
         prepared->compiled_ =
-            std::make_unique<const CompiledPattern>(checkParsed(*parsed, prepared->wide_.size(), cancel));
+            std::make_unique<const CompiledPattern>(checkParsed(*parsed, prepared->wide_.size(), cancel), options);
         prepared->parsed_ = std::move(parsed);
     } catch (const RegexError& e) {
         prepared->error_ = e;
@@ -28,7 +51,7 @@ std::shared_ptr<const PreparedExpression> PreparedExpression::prepareWide(WideTe
 
 const FurthestPointFinder& PreparedExpression::furthestFinder() const {
     const std::lock_guard lock(mutex_);
-    if (!finder_) finder_ = std::make_unique<const FurthestPointFinder>(*parsed_);
+    if (!finder_) finder_ = std::make_unique<const FurthestPointFinder>(*parsed_, options_);
     return *finder_;
 }
 

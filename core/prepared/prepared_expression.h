@@ -20,21 +20,27 @@
 #include "nomatch/kana_ranges.h"
 #include "pattern/pattern_error.h"
 #include "pattern/pattern_tree.h"
+#include "pattern/regex_options.h"
 #include "text/text_types.h"
 
 namespace tarnwick {
 
 class PreparedExpression {
 public:
-    // Parses and checks `expression` (code page 932). Throws MatchCancelled
-    // when `cancel` is set meanwhile; an invalid expression is no exception.
+    // Parses and checks `expression` (code page 932) for a std::wregex built
+    // with `options`. Throws MatchCancelled when `cancel` is set meanwhile; an
+    // invalid expression is no exception. Under nosubs no group is marked, so
+    // a back reference names none: error 3, as each standard library says.
     static std::shared_ptr<const PreparedExpression> prepare(const NarrowText& expression,
-                                                             const std::atomic<bool>* cancel = nullptr);
+                                                             const std::atomic<bool>* cancel = nullptr,
+                                                             const SyntaxOptions& options = {});
     // The same for an expression in wide characters.
     static std::shared_ptr<const PreparedExpression> prepareWide(WideText expression,
-                                                                 const std::atomic<bool>* cancel = nullptr);
+                                                                 const std::atomic<bool>* cancel = nullptr,
+                                                                 const SyntaxOptions& options = {});
 
     const WideText& wide() const { return wide_; }
+    const SyntaxOptions& options() const { return options_; }
     bool empty() const { return wide_.empty(); }
 
     // Where the expression fails, for an invalid one; null for a valid one.
@@ -64,6 +70,7 @@ public:
 
 private:
     WideText wide_;
+    SyntaxOptions options_;
     std::optional<RegexError> error_;
     std::unique_ptr<const pattern::ParsedPattern> parsed_;
     std::unique_ptr<const CompiledPattern> compiled_;

@@ -4,16 +4,16 @@
 
 namespace tarnwick {
 
-EngineText::EngineText(std::wstring_view text) {
+EngineText::EngineText(std::wstring_view text, wchar_t before) {
     WideText buffer;
     buffer.reserve(text.size() + 2);
-    buffer += L'\n';
+    buffer += before;
     buffer += text;
     *this = adopt(std::move(buffer));
 }
 
 EngineText EngineText::adopt(WideText&& buffer) {
-    if (buffer.empty() || buffer.front() != L'\n') buffer.insert(buffer.begin(), L'\n');
+    if (buffer.empty()) buffer += textStart;
     if (const wchar_t* zero = std::wmemchr(buffer.data() + 1, L'\0', buffer.size() - 1)) {
         buffer.resize(static_cast<std::size_t>(zero - buffer.data()));
     }

@@ -1,11 +1,11 @@
 #pragma once
-// A wide text laid out as the engine runs it: a line feed before its first
+// A wide text laid out as the engine runs it: textStart before its first
 // character and textEnd after its last, in one buffer, so that no run of the
-// engine copies the text to put them there. The line feed is what the text's
-// start looks like to ^, \b and \B in a look-ahead (the engine reads the
-// character before a position only where one is available); textEnd is what
-// a search's try after an empty match may read past the end
-// (CheckedPattern::nonEmptyCanonical).
+// engine copies the text to put them there. The engine reads the character
+// before a position only where one is available; with textStart there, ^,
+// \b and \B in a look-ahead at the text's start see the text's start.
+// textEnd is what a search's try after an empty match may read past the
+// end (CheckedPattern::nonEmptyCanonical).
 
 #include <cstddef>
 #include <string_view>
@@ -14,15 +14,19 @@
 
 namespace tarnwick {
 
-// No text converted from code page 932 holds it: an invalid byte becomes
-// U+FFFD, and U+FFFF is no character of the code page.
+// No text converted from code page 932 holds either: an invalid byte
+// becomes U+FFFD, and U+FFFE and U+FFFF are no characters of the code page.
+// The engine's line rules read textStart as a line break, none reads it as
+// a word character.
+inline constexpr wchar_t textStart = L'\uFFFE';
 inline constexpr wchar_t textEnd = L'\uFFFF';
 
 class EngineText {
 public:
-    EngineText() : laid_{L'\n', textEnd} {}
-    explicit EngineText(std::wstring_view text);
-    // `buffer` holds a line feed, then the text (cut here at its first zero
+    EngineText() : laid_{textStart, textEnd} {}
+    // `before` in place of textStart: what a run's flags say stands before the text.
+    explicit EngineText(std::wstring_view text, wchar_t before = textStart);
+    // `buffer` holds textStart, then the text (cut here at its first zero
     // character, as a conversion cuts it); textEnd is put after it.
     static EngineText adopt(WideText&& buffer);
 

@@ -19,7 +19,7 @@ namespace {
 JoinedText join(const NarrowText& text, bool loneLineFeeds) {
     JoinedText joined;
     joined.text.reserve(text.size());
-    WideText wide(1, L'\n');  // laid out as the engine runs it (engine_text.h)
+    WideText wide(1, textStart);  // laid out as the engine runs it (engine_text.h)
     wide.reserve(text.size() + 2);
     joined.wasEmpty = text.empty();
     joined.convertsBack = true;  // until a piece does not
@@ -59,11 +59,37 @@ JoinedText join(const NarrowText& text, bool loneLineFeeds) {
 
 JoinedText joinLineBreaks(const NarrowText& text) { return join(text, false); }
 
+JoinedText keepUserLines(const NarrowText& text) {
+    NarrowText withReturns;
+    withReturns.reserve(text.size());
+    std::vector<std::size_t> addedAt;  // in bytes of withReturns
+    std::size_t from = 0;
+    for (std::size_t lf = text.find('\n'); lf != NarrowText::npos; lf = text.find('\n', lf + 1)) {
+        if (lf > 0 && text[lf - 1] == '\r') continue;
+        withReturns.append(text, from, lf - from);
+        addedAt.push_back(withReturns.size());
+        withReturns += "\r\n";
+        from = lf + 1;
+    }
+    if (addedAt.empty()) return keepLines(text);
+    withReturns.append(text, from);
+    JoinedText kept = keepLines(withReturns);
+    // Each added CR's place in characters: the characters of the bytes before it.
+    std::size_t bytes = 0;
+    std::size_t characters = 0;
+    for (std::size_t at : addedAt) {
+        characters += codepage::characterCount932(withReturns.data() + bytes, at - bytes);
+        bytes = at;
+        if (characters <= kept.wide.size()) kept.addedReturns.push_back(characters);
+    }
+    return kept;
+}
+
 JoinedText keepLines(const NarrowText& text) {
     JoinedText kept;
     kept.text = text;
     kept.wasEmpty = text.empty();
-    WideText wide(1, L'\n');
+    WideText wide(1, textStart);
     kept.convertsBack = codepage::appendDecoded932(wide, text.data(), text.size());
     kept.wide = EngineText::adopt(std::move(wide));
     counters::noteConversion(kept.wide.size());
@@ -75,6 +101,14 @@ JoinedText joinUserLines(const NarrowText& text) { return join(text, true); }
 NarrowText joinLines(const NarrowText& text) { return joinLineBreaks(text).text; }
 
 GroupSpan spanBeforeJoin(const JoinedText& joined, GroupSpan span) {
+    if (!joined.addedReturns.empty()) {
+        // The added CRs before a position (at it too, for a position between one and its LF).
+        const auto before = [&](std::size_t position) {
+            const auto& added = joined.addedReturns;
+            return position - static_cast<std::size_t>(std::lower_bound(added.begin(), added.end(), position) - added.begin());
+        };
+        return {before(span.start), before(span.end)};
+    }
     // The widths of the breaks before a position (and at it, when `atIncluded`).
     auto shifted = [&](std::size_t position, bool atIncluded) {
         const auto& removed = joined.removed;

@@ -21,6 +21,9 @@ struct JoinedText {
     NarrowText text;
     EngineText wide;  // `text` converted, as toWideString converts it, laid out for the engine
     std::vector<RemovedBreak> removed;  // in order
+    // Where the lines are kept: the places, in characters of `wide`, of the
+    // CRs put before the lone LFs of the user's text (keepUserLines), in order.
+    std::vector<std::size_t> addedReturns;
     bool wasEmpty = true;               // the text before the join
     // Known that `wide` converts back to `text` (up to its first zero byte):
     // no invalid byte, no character the code page holds twice.
@@ -36,15 +39,21 @@ JoinedText joinLineBreaks(const NarrowText& text);
 // character of the user's text.
 JoinedText joinUserLines(const NarrowText& text);
 
-// The text with its line breaks kept, as a program that reads a file sees
-// it: converted in the same shape, with nothing removed.
+// The text with its line breaks kept, byte for byte: converted in the same
+// shape, with nothing removed.
 JoinedText keepLines(const NarrowText& text);
+
+// A text whose lines end in LF or CR LF, as a GTK text box or a file holds
+// it, with each lone LF made the CR LF the window makes of it, and every
+// line break kept; a span counts that CR LF as the one character it was.
+JoinedText keepUserLines(const NarrowText& text);
 
 // The joined text alone.
 NarrowText joinLines(const NarrowText& text);
 
 // A span of the joined text in characters of the text before the join: a span
-// across a removed break spans it, an empty span at a break lies after it.
+// across a removed break spans it, an empty span at a break lies after it; a
+// CR the keeping added counts as part of the LF after it.
 GroupSpan spanBeforeJoin(const JoinedText& joined, GroupSpan span);
 
 }  // namespace tarnwick

@@ -2,7 +2,8 @@
 // automaton claims a point, the engine fails the whole text (and where it
 // claims none for an exact expression, the engine matches); the point lies in
 // the text, its found character is the text's there, and every hint's twin is
-// read there. Input: expression, 0xFF, text (code page 932 bytes).
+// read there; the part that matches lies in the text.
+// Input: expression, 0xFF, text (code page 932 bytes).
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tarnwick::FurthestPoint& point = *outcome.furthest;
     require(point.at <= wide.size());
     require(point.found ? point.at < wide.size() && *point.found == wide[point.at] : point.at == wide.size());
-    for (const tarnwick::LookAlikeHint& hint : outcome.hints) require(finder.acceptsAt(wide, hint.at, hint.twin));
+    for (const tarnwick::LookAlikeHint& hint : outcome.hints) {
+        require(hint.at < wide.size() && finder.acceptsAt(wide, hint.at, hint.twin));
+    }
     tarnwick::explainOutcome(outcome);
     return 0;
 }

@@ -1,8 +1,7 @@
 // Any expression and text through the whole-text match, as the boxes give
 // them: a match's groups lie inside the text as given, group 0 spans all of
 // it and no group ends before it starts; a stop is said as one (code 11 or 12)
-// with no groups; a no match has none, and its hint (the part that matches,
-// the furthest point, each look-alike) lies inside the text.
+// with no groups; a no match has none.
 // Input: expression, 0xFF, text (code page 932 bytes).
 
 #include <cstddef>
@@ -23,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& expression = parts[0];
     const std::string& text = parts[1];
 
-    const auto composed = tarnwick::composeOutcome(expression, text, tarnwick::NoMatchHint::search);
+    // The hint's spans are furthest_point_fuzz's: with its search every runaway here would cost twice.
+    const auto composed = tarnwick::composeOutcome(expression, text, tarnwick::NoMatchHint::none);
     if (!composed) {
         require(expression.empty() && text.empty());
         return 0;
@@ -41,14 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(outcome.groups.empty());
             break;
         case tarnwick::MatchStatus::noMatch:
-            require(outcome.groups.empty());
-            if (outcome.partial) {
-                const tarnwick::GroupSpan part = outcome.partial->span;
-                require(part.start < part.end && part.end <= characters);
-            }
-            require(!outcome.furthest || outcome.furthest->at <= characters);
-            for (const auto& hint : outcome.hints) require(hint.at < characters);
-            break;
         case tarnwick::MatchStatus::invalid: require(outcome.groups.empty()); break;
     }
     tarnwick::explainOutcome(outcome);

@@ -57,7 +57,8 @@ expect searchJapanese 0 "$(hex 'match[1] character 1\r\ngroup[0] [\xef\xbc\x93]\
     "$check" --search '\d+' < <(printf '３月10日')
 expect replace 0 "$(hex '1a2b')" "$check" --replace '$2$1' '(\w)(\d)' < <(printf 'a1b2')
 expect replaceFirstOnly 0 "$(hex 'xaa')" "$check" --replace x --first-only a < <(printf 'aaa')
-expect replaceJoined 0 "$(hex '[ab][cd]')" "$check" --replace '[$&]' '\w\w' < <(printf 'ab\r\ncd')
+expect replaceJoined 0 "$(hex '[ab][cd]')" "$check" --join-lines --replace '[$&]' '\w\w' < <(printf 'ab\r\ncd')
+expect replaceKeepsLines 0 "$(hex '[ab]\r\n[cd]')" "$check" --replace '[$&]' '\w\w' < <(printf 'ab\r\ncd')
 expect replaceCp932 0 "$(hex '\x82\xa0-')" "$check" --cp932 --replace "$(printf '\x82\xa0')-" "$(printf '\x82\xa0')" < <(printf '\x82\xa0')
 expect replaceNone 1 "$(hex 'abc')" "$check" --replace x z < <(printf 'abc')
 expect firstOnlyNeedsReplace 3 "" "$check" --first-only a <<< 'a'
@@ -104,7 +105,7 @@ done
 rm -f "$scratch.so"
 expect enginesExitStatusIsTheResults 0 "$(hex 'group[0] [\xef\xbc\x93]\r\n\nlibstdc++: no match\nlibc++: no match\n')" \
     "$check" --engines '\d' < <(printf '３')
-json_is replaceJson '{"count": 1, "mode": "replace", "status": "matched", "text": "京都都"}' \
+json_is replaceJson '{"count": 1, "mode": "replace", "options": {"collate": false, "formatFlags": ["format_first_only"], "icase": false, "lines": "lineFeeds", "linesKept": true, "matchFlags": [], "multiline": false, "nosubs": false, "optimize": false}, "status": "matched", "text": "京都都"}' \
     "$check" --replace '京' --json --first-only '.(?=都)' < <(printf '東都都')
 json_is replaceJsonHex '{"count": 1, "hex": "815b", "mode": "replace", "status": "matched"}' \
     "$check" --replace "$(printf '\x81\x5b')" --json --cp932 '-' < <(printf '-')
@@ -283,7 +284,7 @@ cpp_agrees() {
         failures=$((failures + 1))
         return
     fi
-    got=$(LC_ALL=C.UTF-8 "$snippet_dir/$name"; echo "status $?")
+    got=$(LC_ALL=C.UTF-8 "$snippet_dir/$name" | tr -d '\r'; echo "status ${PIPESTATUS[0]}")
     if [ "$got" = "$want" ]; then echo "ok   $name"; else echo "FAIL $name: '$got' (want '$want')"; failures=$((failures + 1)); fi
 }
 cpp_agrees cppGroups '(\d+)-(\d+)' '03-1234'
