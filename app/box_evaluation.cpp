@@ -1,6 +1,7 @@
 #include "box_evaluation.h"
 
 #include "growth/growth_report.h"
+#include "language/translation.h"
 #include "text/line_ends.h"
 #include "compose/result_compose.h"
 #include "compose/search_service.h"
@@ -29,9 +30,22 @@ BoxMarks marksOf(const ComposedResult& composed, BoxLines lines) {
     return marks;
 }
 
+// " · icase · lines kept": the options in effect, where any differs from the defaults.
+std::string optionsClause(const RegexOptions& options, bool searching, const JoinedText& text) {
+    std::vector<std::string> words = optionWords(options, searching);
+    // A search keeps the lines by default; where the Text has any, the status line says so.
+    if (searching && options.lines == TextLines::modeDefault && (!text.addedReturns.empty() ||
+                                                                 text.wide.view().find(L'\n') != std::wstring_view::npos)) {
+        words.emplace_back(tr("lines kept"));
+    }
+    std::string clause;
+    for (const std::string& word : words) clause += " · " + word;
+    return clause;
+}
+
 void explain(Evaluation& evaluation) {
-    evaluation.status = explainOutcome(evaluation.outcome);
-    evaluation.statusWithCost = explainWithCost(evaluation.outcome);
+    evaluation.status = explainOutcome(evaluation.outcome) + evaluation.options;
+    evaluation.statusWithCost = explainWithCost(evaluation.outcome, evaluation.options);
 }
 
 // The Result's code page 932 text as its box shows it.
@@ -75,9 +89,16 @@ std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLine
     return std::make_shared<const JoinedText>(lines == BoxLines::lineFeeds ? joinUserLines(narrow) : joinLineBreaks(narrow));
 }
 
+std::shared_ptr<const JoinedText> keptTextBox(const std::string& text, BoxLines lines) {
+    const NarrowText narrow = utf8ToCodePage932(text);
+    return std::make_shared<const JoinedText>(lines == BoxLines::lineFeeds ? keepUserLines(narrow) : keepLines(narrow));
+}
+
 Evaluation evaluatePrepared(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
-                            NoMatchHint hint, const std::atomic<bool>* cancel, BoxLines lines) {
-    auto composed = composePrepared(expression, std::move(text), hint, cancel);
+                            NoMatchHint hint, const std::atomic<bool>* cancel, BoxLines lines,
+                            const RegexOptions& options) {
+    const std::string clause = optionsClause(options, false, *text);
+    auto composed = composePrepared(expression, std::move(text), hint, cancel, PartText::shown, options.match);
     Evaluation evaluation;
     if (!composed) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
@@ -87,6 +108,7 @@ Evaluation evaluatePrepared(const PreparedExpression& expression, std::shared_pt
     evaluation.marks = marksOf(*composed, lines);
     for (GroupSpan& line : evaluation.marks.resultLines) line = shownSpan(evaluation.shown, line);
     evaluation.outcome = std::move(composed->outcome);
+    evaluation.options = clause;
     explain(evaluation);
     return evaluation;
 }
@@ -97,18 +119,19 @@ Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const J
 }
 
 Evaluation evaluateSearch(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
-                          const std::atomic<bool>* cancel, BoxLines lines) {
+                          const std::atomic<bool>* cancel, BoxLines lines, const RegexOptions& options) {
     Evaluation evaluation;
     if (expression.empty() && text->wasEmpty) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
         return evaluation;
     }
-    SearchOutcome outcome = searchPrepared(expression, *text, cancel);
+    SearchOutcome outcome = searchPrepared(expression, *text, cancel, listedMatchesLimit, options.match);
+    evaluation.options = optionsClause(options, true, *text);
     std::vector<std::vector<GroupSpan>> groupLines;
     setResult(evaluation, formatMatches(outcome, &groupLines), lines);
     evaluation.marks = searchMarks(outcome, groupLines, lines);
     for (GroupSpan& line : evaluation.marks.resultLines) line = shownSpan(evaluation.shown, line);
-    evaluation.status = evaluation.statusWithCost = explainSearch(outcome);
+    evaluation.status = evaluation.statusWithCost = explainSearch(outcome, evaluation.options);
     evaluation.outcome = outcome.summary;
     evaluation.search = std::make_shared<const SearchOutcome>(std::move(outcome));
     return evaluation;
@@ -120,16 +143,19 @@ Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const J
 }
 
 Evaluation evaluateReplace(const PreparedExpression& expression, const std::string& format,
-                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel, BoxLines lines) {
+                           std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel, BoxLines lines,
+                           const RegexOptions& options) {
     Evaluation evaluation;
     if (expression.empty() && text->wasEmpty) {
         evaluation.status = evaluation.statusWithCost = emptyBoxesStatus;
         return evaluation;
     }
-    ReplaceOutcome outcome = replacePrepared(expression, utf8ToCodePage932(format), *text, ReplaceScope::every, cancel);
+    ReplaceOutcome outcome = replacePrepared(expression, utf8ToCodePage932(format), *text, ReplaceScope::every, cancel,
+                                             options.format, options.match);
+    evaluation.options = optionsClause(options, true, *text);
     setResult(evaluation, outcome.text, lines);
     evaluation.marks.fault = faultOf(outcome.summary);
-    evaluation.status = evaluation.statusWithCost = explainReplace(outcome);
+    evaluation.status = evaluation.statusWithCost = explainReplace(outcome, evaluation.options);
     evaluation.outcome = outcome.summary;
     evaluation.replace = std::make_shared<const ReplaceOutcome>(std::move(outcome));
     return evaluation;

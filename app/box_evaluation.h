@@ -31,6 +31,7 @@ struct Evaluation {
     std::shared_ptr<const SearchOutcome> search;
     std::shared_ptr<const ReplaceOutcome> replace;
     std::string libraries;              // each standard library's answer in full, once they have answered
+    std::string options;                // " · icase · multiline": the options in effect that differ from the defaults
 };
 
 // How a toolkit's boxes hold their lines. Both give and take UTF-8 here.
@@ -46,14 +47,17 @@ std::shared_ptr<const PreparedExpression> prepareBox(const std::string& expressi
 
 // The Text box's text, joined: the state an evaluator keeps while only the expression changes.
 std::shared_ptr<const JoinedText> joinedTextBox(const std::string& text, BoxLines lines = BoxLines::lineFeeds);
+// The same with its line breaks kept (each CR LF, as the Windows box holds them).
+std::shared_ptr<const JoinedText> keptTextBox(const std::string& text, BoxLines lines = BoxLines::lineFeeds);
 
 // The Result for a prepared expression against a joined Text box, its lines
 // as `lines` says. With `hint` none, a no-match hint may be added later with
 // addHint. Writes nothing (the evaluator writes the report line). Throws
 // MatchCancelled when `cancel` is set meanwhile.
+// `options`: what the program passes (the syntax options are the prepared expression's).
 Evaluation evaluatePrepared(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
                             NoMatchHint hint, const std::atomic<bool>* cancel = nullptr,
-                            BoxLines lines = BoxLines::lineFeeds);
+                            BoxLines lines = BoxLines::lineFeeds, const RegexOptions& options = {});
 // The same for the Expression box's UTF-8 text (unrepresentable characters become "?"), prepared here.
 Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const JoinedText> text, NoMatchHint hint,
                           const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
@@ -61,14 +65,15 @@ Evaluation evaluateJoined(const std::string& expression, std::shared_ptr<const J
 // Every match in the joined Text box: the Result lists them, the marks show
 // each match's groups in Text and each group line in Result.
 Evaluation evaluateSearch(const PreparedExpression& expression, std::shared_ptr<const JoinedText> text,
-                          const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
+                          const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds,
+                          const RegexOptions& options = {});
 Evaluation evaluateSearch(const std::string& expression, std::shared_ptr<const JoinedText> text,
                           const std::atomic<bool>* cancel = nullptr, BoxLines lines = BoxLines::lineFeeds);
 
 // The joined Text box with every match replaced by `format` (UTF-8): the Result is the replaced text.
 Evaluation evaluateReplace(const PreparedExpression& expression, const std::string& format,
                            std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel = nullptr,
-                           BoxLines lines = BoxLines::lineFeeds);
+                           BoxLines lines = BoxLines::lineFeeds, const RegexOptions& options = {});
 Evaluation evaluateReplace(const std::string& expression, const std::string& format,
                            std::shared_ptr<const JoinedText> text, const std::atomic<bool>* cancel = nullptr,
                            BoxLines lines = BoxLines::lineFeeds);

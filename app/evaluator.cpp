@@ -45,24 +45,29 @@ GrowthAnalysis growthOf(const PreparedExpression& expression, const std::atomic<
 std::vector<LibraryVerdict> librariesOf(const PreparedExpression& expression, const JoinedText& joined,
                                         const ModeSettings& mode, const Evaluation& evaluation,
                                         const std::atomic<bool>* cancel) {
-    if (mode.mode == Mode::search && evaluation.search) return common::searchVerdicts(expression.wide(), joined, *evaluation.search, cancel);
+    const RegexOptions& options = mode.options;
+    if (mode.mode == Mode::search && evaluation.search) {
+        return common::searchVerdicts(expression.wide(), joined, *evaluation.search, cancel, options);
+    }
     if (mode.mode == Mode::replace && evaluation.replace) {
         return common::replaceVerdicts(expression.wide(), toWideString(utf8ToCodePage932(mode.format)), joined, false,
-                               *evaluation.replace, cancel);
+                                       *evaluation.replace, cancel, options);
     }
-    if (mode.mode == Mode::match) return common::matchVerdicts(expression.wide(), joined, evaluation.outcome, cancel);
+    if (mode.mode == Mode::match) return common::matchVerdicts(expression.wide(), joined, evaluation.outcome, cancel, options);
     return {};
 }
 
 }  // namespace
 
 Evaluation evaluateStep(const StepInput& input, const std::atomic<bool>* cancel) {
+    const RegexOptions& options = input.mode.options;
     switch (input.mode.mode) {
-        case Mode::search: return evaluateSearch(input.prepared, input.text, cancel, input.lines);
-        case Mode::replace: return evaluateReplace(input.prepared, input.mode.format, input.text, cancel, input.lines);
+        case Mode::search: return evaluateSearch(input.prepared, input.text, cancel, input.lines, options);
+        case Mode::replace:
+            return evaluateReplace(input.prepared, input.mode.format, input.text, cancel, input.lines, options);
         case Mode::match: break;
     }
-    return evaluatePrepared(input.prepared, input.text, NoMatchHint::none, cancel, input.lines);
+    return evaluatePrepared(input.prepared, input.text, NoMatchHint::none, cancel, input.lines, options);
 }
 
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
@@ -169,10 +174,13 @@ void Evaluator::finish(std::uint64_t state) {
 }
 
 void Evaluator::work() {
-    std::shared_ptr<const JoinedText> joined = joinedTextBox("", lines_);
-    std::optional<std::string> unjoined;  // a Text whose join failed, tried again with the next state
-    std::shared_ptr<const PreparedExpression> prepared;  // kept while the expression stays
+    // The Text box's text and its two forms, each made when a mode first needs it and kept while the Text stays.
+    std::string boxText;
+    std::shared_ptr<const JoinedText> joinedForm;
+    std::shared_ptr<const JoinedText> keptForm;
+    std::shared_ptr<const PreparedExpression> prepared;  // kept while the expression and its options stay
     std::string preparedFor;
+    SyntaxOptions preparedWith;
     for (;;) {
         std::string expression;
         std::optional<std::string> text;
@@ -189,20 +197,25 @@ void Evaluator::work() {
             cancel_ = false;  // under the lock: a change after this cancels this state
         }
         ++started_;
-        if (text) unjoined = std::move(text);
+        if (text) {
+            boxText = std::move(*text);
+            joinedForm.reset();
+            keptForm.reset();
+        }
         bool failed = false;
         std::exception_ptr failure;
         try {
-            // The kept joined text: converted and joined only when the Text box changed;
-            // the kept expression: parsed and checked only when Expression changed.
-            if (unjoined) {
-                joined = joinedTextBox(*unjoined, lines_);
-                unjoined.reset();
-            }
-            if (!prepared || preparedFor != expression) {
+            // The Text converted only when it changed (the form this mode reads, once each);
+            // the expression parsed and checked only when it or its options changed.
+            const bool kept = keepsLines(mode.options.lines, mode.searching());
+            std::shared_ptr<const JoinedText>& form = kept ? keptForm : joinedForm;
+            if (!form) form = kept ? keptTextBox(boxText, lines_) : joinedTextBox(boxText, lines_);
+            const std::shared_ptr<const JoinedText> joined = form;
+            if (!prepared || preparedFor != expression || !(preparedWith == mode.options.syntax)) {
                 prepared.reset();
-                prepared = prepareBox(expression, &cancel_);
+                prepared = PreparedExpression::prepare(utf8ToCodePage932(expression), &cancel_, mode.options.syntax);
                 preparedFor = expression;
+                preparedWith = mode.options.syntax;
             }
             Evaluation evaluation = evaluate_(StepInput{expression, *prepared, joined, mode, lines_}, &cancel_);
             if (evaluation.result) writeReportLine(evaluation.outcome);
@@ -233,8 +246,8 @@ void Evaluator::work() {
                 libraries.waiting = true;
             }
             if (current && noMatch) {
-                composeFurthest(evaluation.outcome, *prepared, *joined, &cancel_);
-                addHint(evaluation, composeHint(*prepared, *joined, &cancel_));
+                composeFurthest(evaluation.outcome, *prepared, *joined, &cancel_, mode.options.match);
+                addHint(evaluation, composeHint(*prepared, *joined, &cancel_, PartText::shown, mode.options.match));
                 current = publish(state, EvaluatorOutcome::Step::hint, evaluation);
             }
             // The expression alone decides its growth, measured once for it; an invalid one has none.

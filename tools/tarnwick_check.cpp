@@ -116,10 +116,11 @@ std::string withOptions(const std::string& json, const Output& output, bool sear
     return object.dump() + "\n";
 }
 
-// The sentence with the options in effect where any differs from the defaults: "… · icase · multiline".
-std::string withOptionWords(std::string sentence, const Output& output, bool searching) {
-    for (const std::string& word : tarnwick::optionWords(output.options, searching)) sentence += " · " + word;
-    return sentence;
+// The options in effect where any differs from the defaults: " · icase · multiline".
+std::string optionsClause(const Output& output, bool searching) {
+    std::string clause;
+    for (const std::string& word : tarnwick::optionWords(output.options, searching)) clause += " · " + word;
+    return clause;
 }
 
 using Verdicts = std::optional<std::vector<tarnwick::LibraryVerdict>>;
@@ -160,7 +161,7 @@ int searchText(const tarnwick::PreparedExpression& expression, const tarnwick::J
     }
     writeEngines(engines, output);
     if (output.explain) {
-        std::cerr << "tarnwick-check: " << withClause(withOptionWords(tarnwick::explainSearch(outcome), output, true), engines)
+        std::cerr << "tarnwick-check: " << withClause(tarnwick::explainSearch(outcome, optionsClause(output, true)), engines)
                   << '\n';
     }
     return exitStatusOf(outcome.summary);
@@ -192,7 +193,7 @@ int replaceText(const tarnwick::PreparedExpression& expression, const std::strin
     writeEngines(engines, output);
     if (output.explain) {
         std::cerr << "tarnwick-check: "
-                  << withClause(withOptionWords(tarnwick::explainReplace(outcome), output, true), engines) << '\n';
+                  << withClause(tarnwick::explainReplace(outcome, optionsClause(output, true)), engines) << '\n';
     }
     return exitStatusOf(outcome.summary);
 }
@@ -349,7 +350,7 @@ int main(int argc, char** argv) {
         writeEngines(verdicts, output);
         if (explain) {
             std::cerr << "tarnwick-check: "
-                      << withClause(withOptionWords(tarnwick::explainWithCost(composed->outcome), output, false), verdicts)
+                      << withClause(tarnwick::explainWithCost(composed->outcome, optionsClause(output, false)), verdicts)
                       << '\n';
         }
         switch (composed->outcome.status) {

@@ -167,7 +167,12 @@ std::string MainWindow::expressionText() { return expressionBox_.get_text(); }
 
 std::string MainWindow::textText() { return textBox_.get_buffer()->get_text(); }
 
-app::ModeSettings MainWindow::modeSettings() { return {mode_, formatBox_.get_text()}; }
+app::ModeSettings MainWindow::modeSettings() { return {mode_, formatBox_.get_text(), options_.options()}; }
+
+void MainWindow::optionsChanged() {
+    windowMessage_ = false;
+    if (presenter_) presenter_->modeChanged();
+}
 
 void MainWindow::setMode(app::Mode mode) {
     if (mode == mode_) return;

@@ -25,6 +25,7 @@
 #include "edit_history.h"
 #include "boxes_presenter.h"
 #include "group_marks.h"
+#include "options_menu.h"
 #include "window_boxes.h"
 
 namespace tarnwick::gtk {
@@ -55,6 +56,7 @@ private:
     app::ModeSettings modeSettings() override;
     // Match, Search or Replace: the Format box shows in Replace only.
     void setMode(app::Mode mode);
+    void optionsChanged();
     bool onWindowKey(GdkEventKey* event);
     bool onExpressionKey(GdkEventKey* event);
     bool onTextKey(GdkEventKey* event);
@@ -96,6 +98,7 @@ private:
     Gtk::RadioButton searchMode_;
     Gtk::RadioButton replaceMode_;
     app::Mode mode_ = app::Mode::match;
+    OptionsMenu options_{[this] { optionsChanged(); }};
     Gtk::Entry expressionBox_;
     Gtk::Label formatLabel_;
     Gtk::Entry formatBox_;

@@ -102,6 +102,9 @@ void MainWindow::layOut() {
     nameForAssistiveTools(modeSwitch_, "Mode");
     expressionRow_.pack_start(expressionLabel_, Gtk::PACK_EXPAND_WIDGET);
     expressionRow_.pack_end(modeSwitch_, Gtk::PACK_SHRINK);
+    options_.button().set_valign(Gtk::ALIGN_END);
+    options_.button().set_margin_end(units.across(2));
+    expressionRow_.pack_end(options_.button(), Gtk::PACK_SHRINK);
     placeLabel(formatLabel_, formatBox_, 3, units);
     formatBox_.set_margin_top(units.down(1));
     formatBox_.set_width_chars(1);

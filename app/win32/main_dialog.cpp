@@ -7,6 +7,7 @@
 
 #include "boxes_presenter.h"
 #include "mode_switch.h"
+#include "options_menu.h"
 #include "text/code_page.h"
 #include "resource_ids.h"
 #include "result_box.h"
@@ -44,7 +45,7 @@ public:
           textBox_(GetDlgItem(dialog, IDC_TEXT)),
           resultBox_(GetDlgItem(dialog, IDC_RESULT)),
           statusLine_(createStatusLine(dialog, resultBox_, IDC_STATUS)),
-          modes_(dialog, expressionBox_, textBox_, IDC_FORMAT) {
+          modes_(dialog, expressionBox_, textBox_, IDC_FORMAT), options_(dialog) {
         // An edit control holds 30,000 characters unless told otherwise; a longer
         // paste would be cut and the Result would describe the cut text.
         for (HWND box : {expressionBox_, textBox_}) SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
@@ -71,13 +72,21 @@ public:
     }
     std::string expressionText() override { return readBox(expressionBox_); }
     std::string textText() override { return readBox(textBox_); }
-    app::ModeSettings modeSettings() override { return {modes_.mode(), readBox(modes_.formatBox())}; }
+    app::ModeSettings modeSettings() override {
+        return {modes_.mode(), readBox(modes_.formatBox()), options_.options()};
+    }
 
     void setMode(app::Mode mode) {
         if (modes_.setMode(mode)) presenter_->modeChanged();
     }
     void formatChanged() {
         if (modes_.mode() == app::Mode::replace) presenter_->modeChanged();
+    }
+    // A WM_SYSCOMMAND of the Options submenu; false for any other.
+    bool chooseOption(WPARAM command) {
+        if (!options_.choose(command)) return false;
+        presenter_->modeChanged();
+        return true;
     }
 
     void showResult(const std::string& result, const app::ShownResult& shown) override {
@@ -98,6 +107,7 @@ private:
     HWND statusLine_;
     std::string status_;  // the evaluation's sentence, for the tooltip under which the libraries answer
     ModeSwitch modes_;
+    OptionsMenu options_;
     std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker posts to the dialog
 };
 
@@ -168,7 +178,7 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 dialogObject->setMode(*mode);
                 return TRUE;
             }
-            return FALSE;
+            return dialogObject && dialogObject->chooseOption(wParam) ? TRUE : FALSE;
         case WM_TIMER:
             if (!dialogObject) return FALSE;
             return timer(dialog, static_cast<UINT_PTR>(wParam));

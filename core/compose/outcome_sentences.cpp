@@ -87,21 +87,22 @@ std::string explainOutcome(const MatchOutcome& outcome) {
     return {};
 }
 
-std::string explainWithCost(const MatchOutcome& outcome) {
+std::string explainWithCost(const MatchOutcome& outcome, const std::string& options) {
     const std::string count = withThousands(outcome.cost.steps);
     const std::string steps = trPlural("{1} step", "{1} steps", plural(outcome.cost.steps), {count});
     const std::string time = milliseconds(outcome.cost.milliseconds);
     const std::string code = std::to_string(static_cast<int>(outcome.error));
     switch (outcome.status) {
         case MatchStatus::matched:
-        case MatchStatus::noMatch: return trFormat("{1} · {2} · {3}", {explainOutcome(outcome), time, steps});
+        case MatchStatus::noMatch: return trFormat("{1} · {2} · {3}", {explainOutcome(outcome) + options, time, steps});
         case MatchStatus::stopped:
-            return outcome.error == PatternError::stack
-                       ? trFormat("Stopped at the stack limit ({1}) after {2}, {3}", {code, steps, time})
-                       : trFormat("Stopped at the work limit ({1}) after {2}, {3}", {code, steps, time});
+            return (outcome.error == PatternError::stack
+                        ? trFormat("Stopped at the stack limit ({1}) after {2}, {3}", {code, steps, time})
+                        : trFormat("Stopped at the work limit ({1}) after {2}, {3}", {code, steps, time})) +
+                   options;
         case MatchStatus::invalid: break;
     }
-    return explainOutcome(outcome);
+    return explainOutcome(outcome) + options;
 }
 
 }  // namespace tarnwick

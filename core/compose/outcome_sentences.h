@@ -15,8 +15,9 @@ namespace tarnwick {
 std::string explainOutcome(const MatchOutcome& outcome);
 
 // The same with what the match cost: "Match: 2 capture groups · 0.4 ms · 1,234 steps",
-// "Stopped at the work limit (11) after 16,777,216 steps, 148 ms".
-std::string explainWithCost(const MatchOutcome& outcome);
+// "Stopped at the work limit (11) after 16,777,216 steps, 148 ms". `options`
+// (" · icase · multiline"), where given, follows the sentence, before the cost.
+std::string explainWithCost(const MatchOutcome& outcome, const std::string& options = {});
 
 // Enough of a long part to recognise it in a status line.
 inline constexpr std::size_t shownCharacters = 40;

@@ -154,10 +154,12 @@ NarrowText formatMatches(const SearchOutcome& outcome, std::vector<std::vector<G
     return out;
 }
 
-std::string explainSearch(const SearchOutcome& outcome) {
+std::string explainSearch(const SearchOutcome& outcome, const std::string& options) {
     const MatchOutcome& summary = outcome.summary;
-    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) return explainWithCost(summary);
-    if (outcome.count == 0) return withTime(tr("No match anywhere in the text"), summary);
+    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) {
+        return explainWithCost(summary, options);
+    }
+    if (outcome.count == 0) return withTime(tr("No match anywhere in the text") + options, summary);
     std::string matches = trPlural("{1} match", "{1} matches", plural(outcome.count), {withThousands(outcome.count)});
     if (outcome.matches.size() < outcome.count) {
         matches = trFormat("first {1} of {2} matches",
@@ -166,15 +168,18 @@ std::string explainSearch(const SearchOutcome& outcome) {
     std::string groups = trPlural("{1} capture group", "{1} capture groups", plural(outcome.captureGroups),
                                   {withThousands(outcome.captureGroups)});
     if (outcome.captureGroups == 0) groups = tr("no capture groups");
-    return withTime(trFormat("{1} · {2}", {matches, groups}), summary);
+    return withTime(trFormat("{1} · {2}", {matches, groups}) + options, summary);
 }
 
-std::string explainReplace(const ReplaceOutcome& outcome) {
+std::string explainReplace(const ReplaceOutcome& outcome, const std::string& options) {
     const MatchOutcome& summary = outcome.summary;
-    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) return explainWithCost(summary);
-    if (outcome.count == 0) return withTime(tr("No match: nothing replaced"), summary);
-    return withTime(outcome.count == 1 ? tr("1 replacement")
-                                       : trFormat("{1} replacements", {withThousands(outcome.count)}),
+    if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) {
+        return explainWithCost(summary, options);
+    }
+    if (outcome.count == 0) return withTime(tr("No match: nothing replaced") + options, summary);
+    return withTime((outcome.count == 1 ? std::string(tr("1 replacement"))
+                                        : trFormat("{1} replacements", {withThousands(outcome.count)})) +
+                        options,
                     summary);
 }
 

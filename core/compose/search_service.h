@@ -73,8 +73,9 @@ NarrowText formatMatches(const SearchOutcome& outcome, std::vector<std::vector<G
 
 // The status line: "37 matches · 2 capture groups · 1.2 ms", "first 10,000 of
 // 52,311 matches · …"; an invalid or stopped search as explainWithCost says it.
-std::string explainSearch(const SearchOutcome& outcome);
+// `options` (" · icase · lines kept"), where given, follows the sentence, before the time.
+std::string explainSearch(const SearchOutcome& outcome, const std::string& options = {});
 // "12 replacements · 1.0 ms", "No match: nothing replaced · …".
-std::string explainReplace(const ReplaceOutcome& outcome);
+std::string explainReplace(const ReplaceOutcome& outcome, const std::string& options = {});
 
 }  // namespace tarnwick

@@ -49,22 +49,23 @@ try:
     xdotool("key", "alt+2")
     check("Alt+2: every match", "match[1] characters 5-11\ngroup[0] [03-1234]\ngroup[1] [03]\ngroup[2] [1234]\n"
           "match[2] characters 16-22\ngroup[0] [045-555]\ngroup[1] [045]\ngroup[2] [555]\n", lambda: text_of(result))
-    check("Search's status", "2 matches · 2 capture groups", lambda: sentence(status))
+    # A search keeps the Text's lines, and says so.
+    check("Search's status", "2 matches · 2 capture groups · lines kept", lambda: sentence(status))
     # Each match's groups in Text: the innermost group's colour over each character (the line break counts one).
     check("every match marked in Text", [(4, 6), (6, 7), (7, 11), (15, 18), (18, 19), (19, 22)],
           lambda: coloured(text))
 
-    # The program for the mode: a std::wsregex_iterator loop over the joined text.
+    # The program for the mode: a std::wsregex_iterator loop over the text, its line break CR LF.
     choose(app, expression, "Copy as C++ program")
     check("Copy as C++ program in Search", True,
           lambda: all(part in clipboard() for part in
-                      ('L"(\\\\d+)-(\\\\d+)"', "std::wsregex_iterator", 'L"tel 03-1234\\u6771\\u4EAC 045-555"')))
+                      ('L"(\\\\d+)-(\\\\d+)"', "std::wsregex_iterator", 'L"tel 03-1234\\r\\n\\u6771\\u4EAC 045-555"')))
 
     click(named(app, "radio button", "Replace"))
     wait_for("the Format box", lambda: showing(format_box))
     paste(format_box, "[$2/$1]")
-    check("Replace: the replaced text", "tel [1234/03]東京 [555/045]", lambda: text_of(result))
-    check("Replace's status", "2 replacements", lambda: sentence(status))
+    check("Replace: the replaced text", "tel [1234/03]\n東京 [555/045]", lambda: text_of(result))
+    check("Replace's status", "2 replacements · lines kept", lambda: sentence(status))
     choose(app, expression, "Copy as C++ program")
     check("Copy as C++ program in Replace", True,
           lambda: "std::regex_replace(text, pattern, std::wstring(L\"[$2/$1]\"))" in clipboard())
@@ -72,7 +73,7 @@ try:
     # Typing goes on in the mode chosen: a key in Expression evaluates it again there.
     expression.queryComponent().grabFocus()
     xdotool("key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
-    check("Replace follows the expression", "tel [/03]-[/1234]東京 [/045]-[/555]", lambda: text_of(result))
+    check("Replace follows the expression", "tel [/03]-[/1234]\n東京 [/045]-[/555]", lambda: text_of(result))
 
     xdotool("key", "alt+1")
     check("Alt+1: back to Match, the Format box hidden", False, lambda: showing(format_box))
