@@ -20,7 +20,7 @@ std::regex_constants::syntax_option_type engineSyntax(const SyntaxOptions& optio
 
 EngineRegex::EngineRegex(const WideText& canonical, const SyntaxOptions& options) {
     try {
-        imbue(EngineTraits::engineLocale(options.lines));
+        imbue(EngineTraits::engineLocale(options.lines, options.icase));
         assign(canonical, engineSyntax(options));
     } catch (const std::regex_error& e) {
         // The checker has let the pattern through, so this is the engine's own

@@ -33,7 +33,8 @@ bool isWord(wchar_t c) { return c == L'_' || isInClass(c, CharClass::alnum); }
 // every rule.
 class RuleCtype : public std::ctype<wchar_t> {
 public:
-    explicit RuleCtype(LineRule lines) : lines_(lines) {}
+    RuleCtype(LineRule lines, bool icase) : lines_(lines), icase_(icase) {}
+    bool foldsCase() const { return icase_; }
 
 protected:
     char do_narrow(wchar_t c, char dfault) const override {
@@ -59,20 +60,30 @@ protected:
 
 private:
     LineRule lines_;
+    bool icase_;
 };
 
 }  // namespace
 
-const std::locale& EngineTraits::engineLocale(LineRule lines) {
-    static const std::locale lineFeeds(std::locale::classic(), new RuleCtype(LineRule::lineFeeds));
-    static const std::locale textEnds(std::locale::classic(), new RuleCtype(LineRule::textEnds));
-    static const std::locale lineBreaks(std::locale::classic(), new RuleCtype(LineRule::lineBreaks));
-    switch (lines) {
-        case LineRule::textEnds: return textEnds;
-        case LineRule::lineBreaks: return lineBreaks;
-        case LineRule::lineFeeds: break;
-    }
-    return lineFeeds;
+const std::locale& EngineTraits::engineLocale(LineRule lines, bool icase) {
+    static const std::array<std::locale, 6> locales = [] {
+        std::array<std::locale, 6> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = std::locale(std::locale::classic(), new RuleCtype(static_cast<LineRule>(i / 2), i % 2 == 1));
+        }
+        return made;
+    }();
+    return locales[static_cast<std::size_t>(lines) * 2 + (icase ? 1 : 0)];
+}
+
+EngineTraits::locale_type EngineTraits::imbue(const locale_type& locale) {
+    const auto* rules = dynamic_cast<const RuleCtype*>(&std::use_facet<std::ctype<wchar_t>>(locale));
+    icase_ = rules != nullptr && rules->foldsCase();
+    return std::exchange(locale_, locale);
+}
+
+void EngineTraits::foldAll(string_type& text) {
+    for (wchar_t& c : text) c = foldCase(c);
 }
 
 EngineTraits::EngineTraits() : locale_(engineLocale()) {}

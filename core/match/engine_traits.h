@@ -37,9 +37,12 @@ public:
     wchar_t translate(wchar_t c) const { return c; }
     wchar_t translate_nocase(wchar_t c) const { return foldCase(c); }
 
+    // Under icase folded: the engine compares a back reference's text through it.
     template <class It>
     string_type transform(It first, It last) const {
-        return string_type(first, last);
+        string_type text(first, last);
+        if (icase_) foldAll(text);
+        return text;
     }
     template <class It>
     string_type transform_primary(It first, It last) const {
@@ -59,16 +62,19 @@ public:
     bool isctype(wchar_t c, char_class_type classes) const;
     int value(wchar_t c, int radix) const;
 
-    // Only the engine's own locales (engineLocale) are offered.
-    locale_type imbue(const locale_type& locale) { return std::exchange(locale_, locale); }
+    // Only the engine's own locales (engineLocale) are offered; each says whether it folds case.
+    locale_type imbue(const locale_type& locale);
     locale_type getloc() const { return locale_; }
 
-    // The locale to compile with for a line rule, so that the pattern scanner sees the same rules.
-    static const std::locale& engineLocale(LineRule lines = LineRule::lineFeeds);
+    // The locale to compile with for a line rule, so that the pattern scanner sees the same rules;
+    // with `icase`, the one whose traits fold a back reference's text too.
+    static const std::locale& engineLocale(LineRule lines = LineRule::lineFeeds, bool icase = false);
 
 private:
     static char_class_type classByName(const string_type& name, bool icase);
+    static void foldAll(string_type& text);
     std::locale locale_;
+    bool icase_ = false;
 };
 
 }  // namespace tarnwick

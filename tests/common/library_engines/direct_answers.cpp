@@ -99,8 +99,11 @@ LibraryAnswer directLibstdcxx(const LibraryRequest& request) {
     LibraryAnswer answer;
     std::wregex regex;
     try {
+        auto syntax = std::regex_constants::ECMAScript;
+        if (request.syntax.icase) syntax |= std::regex_constants::icase;
+        if (request.syntax.lines == LineRule::lineBreaks) syntax |= std::regex_constants::multiline;
         regex.imbue(std::locale::classic());
-        regex.assign(request.expression, std::regex_constants::ECMAScript);
+        regex.assign(request.expression, syntax);
     } catch (const std::regex_error& e) {
         answer.status = LibraryStatus::invalid;
         answer.error = static_cast<PatternError>(e.code());
@@ -142,8 +145,9 @@ std::vector<LibraryAnswer> directLibcxx(const std::string& program, const std::v
     {
         std::ofstream cases(name);
         for (const LibraryRequest& request : requests) {
+            const int syntax = (request.syntax.icase ? 1 : 0) | (request.syntax.lines == LineRule::lineBreaks ? 2 : 0);
             cases << taskLetter(request.task) << ' ' << hex(request.expression) << ' ' << hex(request.text.view()) << ' '
-                  << hex(request.format) << '\n';
+                  << hex(request.format) << ' ' << syntax << '\n';
         }
     }
     std::vector<LibraryAnswer> answers;

@@ -11,7 +11,8 @@
 
 namespace tarnwick::testing {
 
-// std::wregex as typed (ECMAScript, classic locale), unmetered: for short texts.
+// std::wregex as typed (ECMAScript with the request's icase and multiline,
+// classic locale), unmetered: for short texts.
 LibraryAnswer directLibstdcxx(const LibraryRequest& request);
 
 // Every request answered by one run of the libc++ program at `program`.

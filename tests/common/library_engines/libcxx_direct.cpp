@@ -45,11 +45,16 @@ std::string spans(const std::wcmatch& match, const wchar_t* begin) {
     return out;
 }
 
-std::string answer(char task, const std::wstring& expression, const std::wstring& text, const std::wstring& format) {
+// `syntax`: 1 icase, 2 multiline.
+std::string answer(char task, const std::wstring& expression, const std::wstring& text, const std::wstring& format,
+                   int syntax) {
     std::wregex regex;
     try {
+        auto options = std::regex_constants::ECMAScript;
+        if ((syntax & 1) != 0) options |= std::regex_constants::icase;
+        if ((syntax & 2) != 0) options |= std::regex_constants::multiline;
         regex.imbue(std::locale::classic());
-        regex.assign(expression, std::regex_constants::ECMAScript);
+        regex.assign(expression, options);
     } catch (const std::regex_error& e) {
         return "I " + std::to_string(static_cast<int>(e.code()) - 1);
     }
@@ -90,8 +95,10 @@ int main() {
     while (std::getline(std::cin, line)) {
         std::istringstream fields(line);
         std::string task, expression, text, format;
-        fields >> task >> expression >> text >> format;
-        std::cout << answer(task.empty() ? 'M' : task[0], fromHex(expression), fromHex(text), fromHex(format)) << '\n';
+        int syntax = 0;
+        fields >> task >> expression >> text >> format >> syntax;
+        std::cout << answer(task.empty() ? 'M' : task[0], fromHex(expression), fromHex(text), fromHex(format), syntax)
+                  << '\n';
     }
     return 0;
 }

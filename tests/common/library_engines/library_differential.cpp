@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "compose/match_steps.h"
 #include "compose/regex_service.h"
 #include "compose/search_service.h"
+#include "text/text_conversion.h"
 #include "differential/regexp_generator.h"
 #include "direct_answers.h"
 #include "library_engines.h"
@@ -28,6 +30,8 @@ struct Case {
     std::string expression;
     std::string text;
     LibraryTask task;
+    RegexOptions options = {};
+    const char* label = "defaults";  // the options, for the summary
 };
 
 const char* const format = "[$1|$&]";
@@ -49,22 +53,24 @@ struct Tally {
 
 void judge(const Case& c, const std::vector<LibraryAnswer>& direct, Tally& tally) {
     const JoinedText joined = joinLineBreaks(c.text);
+    const auto prepared = PreparedExpression::prepare(c.expression, nullptr, c.options.syntax);
+    const WideText expression = toWideString(c.expression);
     std::vector<LibraryVerdict> verdicts;
     std::vector<bool> agrees;
     MatchOutcome summary;
     if (c.task == LibraryTask::match) {
-        const MatchOutcome result = matchGroups(c.expression, joined.text, NoMatchHint::none);
-        verdicts = common::matchVerdicts(c.expression, joined, result);
+        const MatchOutcome result = matchStep(*prepared, joined, NoMatchHint::none);
+        verdicts = common::matchVerdicts(expression, joined, result, nullptr, c.options);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result;
     } else if (c.task == LibraryTask::search) {
-        const SearchOutcome result = searchJoined(c.expression, joined);
-        verdicts = common::searchVerdicts(c.expression, joined, result);
+        const SearchOutcome result = searchPrepared(*prepared, joined);
+        verdicts = common::searchVerdicts(expression, joined, result, nullptr, c.options);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result.summary;
     } else {
-        const ReplaceOutcome result = replaceJoined(c.expression, format, joined);
-        verdicts = common::replaceVerdicts(c.expression, format, joined, false, result);
+        const ReplaceOutcome result = replacePrepared(*prepared, format, joined);
+        verdicts = common::replaceVerdicts(expression, toWideString(format), joined, false, result, nullptr, c.options);
         for (const LibraryAnswer& answer : direct) agrees.push_back(agreesWithResult(answer, result));
         summary = result.summary;
     }
@@ -74,7 +80,7 @@ void judge(const Case& c, const std::vector<LibraryAnswer>& direct, Tally& tally
         const bool stoppedHere = verdict.answer.status == LibraryStatus::stopped;  // our limit, not the library's answer
         const bool reportedRight = stoppedHere || sameAnswer(verdict.answer, direct[i]);
         const bool clauseRight = stoppedHere || verdict.differs == !agrees[i];
-        if (verdict.differs) ++tally.differences[verdict.library][kindOf(verdict.answer, summary)];
+        if (verdict.differs) ++tally.differences[verdict.library + " (" + c.label + ")"][kindOf(verdict.answer, summary)];
         if (reportedRight && clauseRight) continue;
         if (++tally.failures <= 10) {
             std::cerr << "WRONG " << verdict.library << " on " << c.expression << " / " << c.text << " (task "
@@ -106,16 +112,39 @@ int main(int argc, char** argv) {
         if (i % 4 == 0) cases.push_back({expression, sample + generator.randomText() + sample, LibraryTask::search});
         if (i % 4 == 2) cases.push_back({expression, sample + generator.randomText(), LibraryTask::replace});
     }
+    // The same with each option a program passes most: icase (with capitals in
+    // patterns and texts), and each rule of ^ and $.
+    differential::RegexpGenerator withCapitals(seed + 1, {true, false});
+    const std::pair<const char*, SyntaxOptions> optionSets[] = {
+        {"icase", {true, false, false, false, LineRule::lineFeeds}},
+        {"text ends", {false, false, false, false, LineRule::textEnds}},
+        {"multiline", {false, false, false, false, LineRule::lineBreaks}},
+    };
+    for (int i = 0; i < patterns; ++i) {
+        const auto& [label, syntax] = optionSets[i % 3];
+        RegexOptions options;
+        options.syntax = syntax;
+        const differential::RegexpNode pattern = withCapitals.pattern();
+        const std::string expression = differential::render(pattern);
+        const std::string sample = withCapitals.sampleText(pattern);
+        cases.push_back({expression, sample, LibraryTask::match, options, label});
+        cases.push_back({expression, withCapitals.mutated(sample), LibraryTask::match, options, label});
+        if (i % 4 == 0) {
+            cases.push_back({expression, sample + withCapitals.randomText() + sample, LibraryTask::search, options, label});
+        }
+    }
     std::vector<LibraryRequest> requests;
-    for (const Case& c : cases) requests.push_back(libraryRequest(c.expression, joinLineBreaks(c.text), c.task, format));
+    for (const Case& c : cases) {
+        LibraryRequest request = libraryRequest(c.expression, joinLineBreaks(c.text), c.task, format);
+        request.syntax = c.options.syntax;
+        requests.push_back(std::move(request));
+    }
     const std::vector<LibraryAnswer> libcxx = testing::directLibcxx(argv[1], requests);
 
-    std::cout.setstate(std::ios::badbit);  // the report lines of invalid expressions
     Tally tally;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         judge(cases[i], {testing::directLibstdcxx(requests[i]), libcxx[i]}, tally);
     }
-    std::cout.clear();
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "library differential: seed " << seed << ", " << tally.cases << " cases, " << tally.failures
               << " wrong, " << seconds << " s\n";

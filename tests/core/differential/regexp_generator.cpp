@@ -11,16 +11,20 @@ struct Atom {
     std::string_view examples;  // characters it matches, for the sampler
 };
 
-constexpr std::array<Atom, 22> atoms{{
+// The first `baseAtoms` always; the rest (capitals, the carriage return) where the generator is told.
+constexpr std::array<Atom, 28> atoms{{
     {"a", "a"},      {"b", "b"},          {"c", "c"},       {"1", "1"},         {" ", " "},
     {"\\n", "\n"},   {"\\d", "1"},        {"\\D", "ab "},   {"\\w", "ab1"},     {"\\W", " \n"},
     {"\\s", " \n"},  {"\\S", "ab1"},      {".", "ab1 "},    {"[ab]", "ab"},     {"[^a]", "b1 \n"},
     {"[a-c]", "abc"}, {"[\\d ]", "1 "},   {"[^\\w]", " \n"}, {"\\x61", "a"},     {"\\u0062", "b"},
     {"[b-c1]", "bc1"}, {"[^]", "ab1 \n"},
+    {"A", "A"},      {"B", "B"},          {"[A-B]", "AB"},  {"[^B]", "aAb1"},   {"[a-bA]", "abA"},
+    {"\\r", "\r"},
 }};
+constexpr std::size_t baseAtoms = 22;
 
 constexpr std::array<std::string_view, 4> assertions{"^", "$", "\\b", "\\B"};
-constexpr std::string_view alphabet = "abc1 \n";
+constexpr std::string_view baseAlphabet = "abc1 \n";
 constexpr std::size_t maxTextLength = 12;
 
 // Whether the node can take a quantifier as it is written.
@@ -99,13 +103,13 @@ RegexpNode RegexpGenerator::node(int depth, bool inRepeat) {
     RegexpNode n;
     const int choice = depth >= 4 ? below(10) : below(22);
     if (choice < 6) {
-        n.atom = below(static_cast<int>(atoms.size()));
+        n.atom = below(static_cast<int>(atomCount()));
     } else if (choice < 8) {
         n.kind = K::assertion;
         n.atom = below(static_cast<int>(assertions.size()));
     } else if (choice < 10) {
         if (closed_.empty()) {
-            n.atom = below(static_cast<int>(atoms.size()));
+            n.atom = below(static_cast<int>(atomCount()));
         } else {
             n.kind = K::backReference;
             n.number = closed_[static_cast<std::size_t>(below(static_cast<int>(closed_.size())))];
@@ -187,14 +191,28 @@ std::string RegexpGenerator::sampleText(const RegexpNode& pattern) {
     return out.substr(0, maxTextLength);
 }
 
+std::size_t RegexpGenerator::atomCount() const {
+    if (!extras_.capitals) return baseAtoms;
+    return extras_.carriageReturns ? atoms.size() : atoms.size() - 1;
+}
+
+std::string RegexpGenerator::alphabet() const {
+    std::string letters(baseAlphabet);
+    if (extras_.capitals) letters += "AB";
+    if (extras_.carriageReturns) letters += "\r";
+    return letters;
+}
+
 std::string RegexpGenerator::randomText() {
+    const std::string letters = alphabet();
     std::string out;
-    for (int n = below(7); n > 0; --n) out += alphabet[static_cast<std::size_t>(below(static_cast<int>(alphabet.size())))];
+    for (int n = below(7); n > 0; --n) out += letters[static_cast<std::size_t>(below(static_cast<int>(letters.size())))];
     return out;
 }
 
 std::string RegexpGenerator::mutated(std::string text) {
-    const char c = alphabet[static_cast<std::size_t>(below(static_cast<int>(alphabet.size())))];
+    const std::string letters = alphabet();
+    const char c = letters[static_cast<std::size_t>(below(static_cast<int>(letters.size())))];
     const auto at = static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
     const int edit = text.empty() ? 0 : below(3);
     if (edit == 0 && text.size() < maxTextLength) text.insert(at, 1, c);

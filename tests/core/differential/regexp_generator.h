@@ -11,7 +11,8 @@
 // - bracket names ([[:alpha:]], [[=x=]], [[.x.]]): not ECMAScript;
 // - carriage returns and non-ASCII characters in the text: V8 also ends lines
 //   at CR, U+2028 and U+2029, and its \w, \d and classes are ASCII-only
-//   without flags; ours are Unicode-aware by design;
+//   without flags; ours are Unicode-aware by design (carriage returns are in
+//   the texts of the multiline and the text-ends rules, where the two agree);
 // - a match that our engine stops at its work limit (code 11): a documented
 //   limit of ours, counted and printed apart; V8 backtracks without one;
 // - the legacy (Annex B) forms V8 accepts without the u flag (octal escapes,
@@ -40,9 +41,17 @@ struct RegexpNode {
 // The pattern as text, in the syntax both engines read alike.
 std::string render(const RegexpNode& node);
 
+// Atoms and text characters beyond the base ones, for the option sets: the
+// capitals (icase), the carriage return (the multiline and text-ends rules,
+// which agree with V8 on it).
+struct GeneratorExtras {
+    bool capitals = false;
+    bool carriageReturns = false;
+};
+
 class RegexpGenerator {
 public:
-    explicit RegexpGenerator(std::uint32_t seed) : random_(seed) {}
+    explicit RegexpGenerator(std::uint32_t seed, GeneratorExtras extras = {}) : random_(seed), extras_(extras) {}
 
     RegexpNode pattern();
     // A text the pattern may well match, built by walking it.
@@ -54,10 +63,13 @@ public:
 
 private:
     RegexpNode node(int depth, bool inRepeat);
+    std::size_t atomCount() const;
+    std::string alphabet() const;
     void sample(const RegexpNode& node, std::string& out, std::vector<std::string>& captured);
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     std::mt19937 random_;
+    GeneratorExtras extras_;
     int groups_ = 0;
     std::vector<int> closed_;
 };

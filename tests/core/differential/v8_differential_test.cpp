@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "compose/match_steps.h"
 #include "compose/regex_service.h"
 #include "compose/search_service.h"
 #include "regexp_generator.h"
@@ -28,18 +29,43 @@ using tarnwick::differential::RegexpNode;
 
 // What is asked of both engines: the whole-text match (mode ""), every match
 // ("search"), or the text with the matches replaced by `format` ("replace").
+// The options a case is asked with: ours, and V8's flags for them.
+struct Options {
+    tarnwick::SyntaxOptions syntax;
+    std::string flags = "m";  // this engine's line rule is V8's m where the text has no CR
+};
+
+// The option sets the generated cases go through, each with its V8 flags:
+// icase is i, the multiline rule m, the text-ends rule no m.
+Options optionSet(int which) {
+    Options options;
+    options.syntax.icase = which % 2 == 1;
+    const int rule = which / 2 % 3;
+    options.syntax.lines = rule == 0 ? tarnwick::LineRule::lineFeeds
+                           : rule == 1 ? tarnwick::LineRule::textEnds
+                                       : tarnwick::LineRule::lineBreaks;
+    options.flags = std::string(options.syntax.icase ? "i" : "") + (rule == 1 ? "" : "m");
+    return options;
+}
+
 struct Case {
     RegexpNode pattern;
     std::string text;
     std::string mode = {};
     std::string format = {};
     bool firstOnly = false;
+    Options options = {};
 };
+
+bool defaults(const Options& options) { return options.syntax == tarnwick::SyntaxOptions{} && options.flags == "m"; }
 
 // The question as the oracle reads it.
 json question(const std::string& pattern, const Case& c) {
-    if (c.mode.empty()) return json::array({pattern, c.text});
-    return json::array({pattern, c.text, c.mode, c.format, c.firstOnly});
+    if (defaults(c.options)) {
+        if (c.mode.empty()) return json::array({pattern, c.text});
+        return json::array({pattern, c.text, c.mode, c.format, c.firstOnly});
+    }
+    return json::array({pattern, c.text, c.mode, c.format, c.firstOnly, c.options.flags});
 }
 
 json failed(const tarnwick::MatchOutcome& outcome) {
@@ -55,12 +81,12 @@ bool hasFailed(const tarnwick::MatchOutcome& outcome) {
 
 // Our verdict in the oracle's form.
 json ours(const std::string& pattern, const Case& c) {
-    std::cout.setstate(std::ios::badbit);  // an invalid pattern's report line is not wanted here
     // The text as it is: no line break is removed before a search here.
     const tarnwick::JoinedText unjoined = tarnwick::keepLines(c.text);
+    const auto prepared = tarnwick::PreparedExpression::prepare(pattern, nullptr, c.options.syntax);
     json verdict;
     if (c.mode == "search") {
-        const tarnwick::SearchOutcome outcome = tarnwick::searchJoined(pattern, unjoined);
+        const tarnwick::SearchOutcome outcome = tarnwick::searchPrepared(*prepared, unjoined);
         if (hasFailed(outcome.summary)) {
             verdict = failed(outcome.summary);
         } else {
@@ -75,18 +101,18 @@ json ours(const std::string& pattern, const Case& c) {
             verdict = {{"matches", std::move(matches)}};
         }
     } else if (c.mode == "replace") {
-        const tarnwick::ReplaceOutcome outcome = tarnwick::replaceJoined(
-            pattern, c.format, unjoined, c.firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
+        const tarnwick::ReplaceOutcome outcome = tarnwick::replacePrepared(
+            *prepared, c.format, unjoined, c.firstOnly ? tarnwick::ReplaceScope::firstOnly : tarnwick::ReplaceScope::every);
         verdict = hasFailed(outcome.summary) ? failed(outcome.summary) : json{{"replaced", outcome.text}};
     } else {
-        const tarnwick::MatchOutcome outcome = tarnwick::matchGroups(pattern, c.text);
+        const tarnwick::MatchOutcome outcome =
+            tarnwick::matchStep(*prepared, unjoined, tarnwick::NoMatchHint::none, nullptr, tarnwick::PartText::whole);
         switch (outcome.status) {
             case tarnwick::MatchStatus::matched: verdict = {{"match", outcome.groups}}; break;
             case tarnwick::MatchStatus::noMatch: verdict = {{"match", nullptr}}; break;
             default: verdict = failed(outcome);
         }
     }
-    std::cout.clear();
     return verdict;
 }
 
@@ -278,6 +304,29 @@ int main(int argc, char** argv) {
             searches += 2;
         }
     }
+    // The same kinds of case with options: icase, and each rule of ^ and $, over
+    // patterns and texts with capitals and (where V8 agrees on them) carriage returns.
+    tarnwick::differential::RegexpGenerator withCapitals(seed + 1, {true, false});
+    tarnwick::differential::RegexpGenerator withReturns(seed + 2, {true, true});
+    int optioned = 0;
+    for (int i = 0; i < patterns; ++i) {
+        const Options options = optionSet(i);
+        auto& source = options.syntax.lines == tarnwick::LineRule::lineFeeds ? withCapitals : withReturns;
+        RegexpNode pattern = source.pattern();
+        const std::string sample = source.sampleText(pattern);
+        const std::string random = source.randomText();
+        cases.push_back({pattern, sample, {}, {}, false, options});
+        cases.push_back({pattern, source.mutated(random + sample), {}, {}, false, options});
+        optioned += 2;
+        if (i % 3 == 0 && !repeatsNullable(pattern)) {
+            const std::string several = sample + random + sample;
+            const std::string format = randomFormat(formats, capturingGroups(pattern));
+            cases.push_back({pattern, several, "search", {}, false, options});
+            cases.push_back({pattern, several, "replace", format, i % 2 == 0, options});
+            searches += 2;
+            optioned += 2;
+        }
+    }
 
     std::vector<json> asked;
     std::vector<json> mine;
@@ -322,8 +371,8 @@ int main(int argc, char** argv) {
                   << "\n  V8   " << oracle.ask({question(pattern, small)})[0].dump() << '\n';
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "v8 differential: seed " << seed << ", " << cases.size() << " cases (" << searches
-              << " of them searches and replacements, " << matched
+    std::cout << "v8 differential: seed " << seed << ", " << cases.size() << " cases (" << optioned
+              << " with options, " << searches << " of them searches and replacements, " << matched
               << " matched, " << stopped << " stopped at the work limit), " << disagreements << " disagreements, " << seconds << " s\n";
     std::cout << "regressions: " << std::size(regressions) - static_cast<std::size_t>(regressionsFailed) << " of "
               << std::size(regressions) << " agree\n";
