@@ -19,8 +19,10 @@ enum ExtraClassBit : std::uint32_t {
     anyBit = asciiWordBit << 3,
 };
 
+// \b's word class; what a run's flags put before the text counts as its flags say (engine_text.h).
 bool isAsciiWord(wchar_t c) {
-    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' ||
+           c == beforeWordAtLine || c == beforeWord;
 }
 
 bool isWord(wchar_t c) { return c == L'_' || isInClass(c, CharClass::alnum); }
@@ -38,7 +40,7 @@ public:
 
 protected:
     char do_narrow(wchar_t c, char dfault) const override {
-        if (c == textStart) return '\n';
+        if (c == textStart || c == beforeWordAtLine) return '\n';
         if (c == L'\n') return lines_ == LineRule::textEnds ? dfault : '\n';
         if (c == L'\r') return lines_ == LineRule::lineBreaks ? '\r' : dfault;
         return std::ctype<wchar_t>::do_narrow(c, dfault);

@@ -43,6 +43,11 @@ std::vector<std::optional<GroupSpan>> groupSpans(const Match& match, const Check
 
 enum class Search { whole, wholeThenPart, part, partAt };
 
+// \b's word class.
+bool isWordStart(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+}
+
 using std::regex_constants::match_flag_type;
 
 // The engine's flags for the program's: match_prev_avail always, the text's
@@ -62,14 +67,21 @@ match_flag_type engineFlags(const MatchFlags& flags) {
     return engine;
 }
 
-// The text the run reads: laid out once, or, where the flags say that no
-// line starts at its first character, with a character before it that no
-// rule reads as a line break (a look-ahead at the start reads it; the
-// engine lifts match_not_bol there).
+// The text the run reads: laid out once, or, where the flags say more about
+// the text's start, a copy with a character before it that says it. The
+// engine runs with match_prev_avail, which lifts match_not_bol and
+// match_not_bow, so the character before says them: no line break for
+// match_not_bol, and for match_not_bow a word character before a word
+// character (no boundary there either way). The program's match_prev_avail:
+// neither a line break nor a word character.
 class RunText {
 public:
     RunText(const EngineText& text, const MatchFlags& flags) : text_(&text) {
-        if (flags.notBol || flags.prevAvail) text_ = &copy_.emplace(text.view(), textEnd);
+        const bool line = !flags.notBol && !flags.prevAvail;
+        const bool word = flags.notBow && !flags.prevAvail && !text.empty() && isWordStart(text[0]);
+        if (line && !word) return;
+        const wchar_t before = line ? beforeWordAtLine : word ? beforeWord : beforeNoLine;
+        text_ = &copy_.emplace(text.view(), before);
     }
     const EngineText& operator*() const { return *text_; }
     const EngineText* operator->() const { return text_; }

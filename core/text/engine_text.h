@@ -21,6 +21,14 @@ namespace tarnwick {
 inline constexpr wchar_t textStart = L'\uFFFE';
 inline constexpr wchar_t textEnd = L'\uFFFF';
 
+// What a run's match flags say stands before the text, where they say more
+// than textStart: no line break (match_not_bol, match_prev_avail), a word
+// character (match_not_bow before a word character: no word starts there).
+// Noncharacters, never in a converted text; the engine's rules read them so.
+inline constexpr wchar_t beforeNoLine = L'\uFDD0';       // no line break, no word character
+inline constexpr wchar_t beforeWordAtLine = L'\uFDD1';   // a line break that is a word character
+inline constexpr wchar_t beforeWord = L'\uFDD2';         // a word character, no line break
+
 class EngineText {
 public:
     EngineText() : laid_{textStart, textEnd} {}
