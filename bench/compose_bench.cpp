@@ -61,6 +61,18 @@ void ours(benchmark::State& state, NarrowText expression, NarrowText text) {
     for (auto _ : state) benchmark::DoNotOptimize(tarnwick::composeOnce(expression, text));
 }
 
+// The same evaluation with icase: what the program's most common option costs.
+void oursIcase(benchmark::State& state, NarrowText expression, NarrowText text) {
+    tarnwick::SyntaxOptions options;
+    options.icase = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnwick::composePrepared(*tarnwick::PreparedExpression::prepare(expression, nullptr, options),
+                                                           std::make_shared<const tarnwick::JoinedText>(
+                                                               tarnwick::joinLineBreaks(text)),
+                                                           tarnwick::NoMatchHint::none));
+    }
+}
+
 void plain(benchmark::State& state, NarrowText expression, NarrowText text) {
     tarnwick::runOnLargeStack([&](std::size_t) {
         for (auto _ : state) benchmark::DoNotOptimize(tarnwick::bench::plainPipeline(expression, text));
@@ -265,6 +277,12 @@ public:
             if (found != times_.end()) std::cout << "  " << name.substr(9) << ": " << time / found->second << '\n';
         }
         // The libraries run after the Result: what they add to one evaluation.
+        std::cout << "\nwith icase / ours (the same evaluation without it):\n";
+        for (const auto& [name, time] : times_) {
+            if (name.rfind("icase/", 0) != 0) continue;
+            const auto found = times_.find("ours/" + name.substr(6));
+            if (found != times_.end()) std::cout << "  " << name.substr(6) << ": " << time / found->second << '\n';
+        }
         std::cout << "\nthe libraries (both, compared) / ours, same text:\n";
         for (const auto& [name, time] : times_) {
             if (name.rfind("libraries/", 0) != 0) continue;
@@ -293,6 +311,7 @@ int main(int argc, char** argv) {
             const std::string suffix = std::string(p.name) + "/" + sizeName;
             const NarrowText expression = tarnwick::utf8ToCodePage932(p.expression);
             add("ours/" + suffix, ours, expression, text);
+            if (bytes <= 100 * 1024) add("icase/" + suffix, oursIcase, expression, text);
             add("plain/" + suffix, plain, expression, text);
             add("pcre2/" + suffix, pcre2, p.expression, text);
             if (bytes <= 100 * 1024 && (p.name == typicalPatterns[0].name || p.name == typicalPatterns[1].name)) {

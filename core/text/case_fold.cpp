@@ -22,7 +22,7 @@ constexpr CaseRange cased[] = {
 
 }  // namespace
 
-wchar_t foldCase(wchar_t c) {
+wchar_t foldRareCase(wchar_t c) {
     for (const CaseRange& range : cased) {
         if (c >= range.first && c <= range.last) return static_cast<wchar_t>(c + range.toLower);
     }

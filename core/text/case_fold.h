@@ -8,8 +8,17 @@
 
 namespace tarnwick {
 
-// The character icase compares: its lower case, or itself.
-wchar_t foldCase(wchar_t c);
+// The cased letters beyond ASCII (foldCase's few).
+wchar_t foldRareCase(wchar_t c);
+
+// The character icase compares: its lower case, or itself. Inline, with the
+// text's usual characters first: the engine folds every character it reads.
+inline wchar_t foldCase(wchar_t c) {
+    if (c < L'A') return c;
+    if (c <= L'Z') return static_cast<wchar_t>(c + 0x20);
+    if (c < L'\u0391' || (c >= L'\u2180' && c < L'\uFF21')) return c;  // no case: ASCII's rest, kana, kanji, signs
+    return foldRareCase(c);
+}
 // Its upper case, or itself.
 wchar_t upperCase(wchar_t c);
 
