@@ -8,8 +8,8 @@ import sys
 
 import pyatspi
 
-from window_driver import (check, choose, click, clipboard, expect_exit_status_1, finish, focus_window, named, paste,
-                           text_of, wait_for, xdotool)
+from window_driver import (check, choose, click, clipboard, expect_exit_status_1, finish, focus_window, menu_item, named,
+                           paste, sentence_of, text_of, wait_for, xdotool)
 
 PROGRAM = sys.argv[1]
 
@@ -79,6 +79,17 @@ try:
     check("Alt+1: back to Match, the Format box hidden", False, lambda: showing(format_box))
     check("Match's Result", "", lambda: text_of(result))
     check("Match's status", "No match: stops at character 1 — expects a digit; found «t»", lambda: sentence(status))
+
+    # The options a program passes, from the Options button's menu: icase folds the full-width letters.
+    paste(text, "ＡＢＣ")
+    paste(expression, "ａｂｃ")
+    check("no match without icase", "", lambda: text_of(result))
+    click(named(app, "toggle button", "Options"))
+    click(menu_item(app, "icase", "check menu item"))
+    check("icase: the full-width letters fold", "group[0] [ＡＢＣ]\n", lambda: text_of(result))
+    # Both libraries' classic locale folds ASCII only: they say so beside it.
+    check("the status line names icase", "Match, no capture groups · icase — libstdc++: no match; libc++: no match",
+          lambda: sentence_of(status))
     xdotool("key", "Escape")
     expect_exit_status_1(process, "Escape")
 finally:

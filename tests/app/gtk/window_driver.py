@@ -148,10 +148,10 @@ def right_click(node):
     xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "3")
 
 
-def menu_item(app, name):
-    """The item of an open menu, once it is on screen."""
+def menu_item(app, name, role="menu item"):
+    """The item of an open menu, once it is on screen ("check menu item", "radio menu item" for those)."""
     def showing():
-        return next((n for n in descendants(app) if n.getRoleName() == "menu item" and n.name == name
+        return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name
                      and n.getState().contains(pyatspi.STATE_SHOWING)), None)
     return wait_for(f"the menu item {name!r}", showing)
 

@@ -13,6 +13,7 @@
 //   visible ID           1 if control ID is shown, else 0
 //   centre ID            the screen position of the middle of control ID
 //   menu-centre          the screen position of the middle of the menu's only item
+//   syscommand ID        posts the system menu's item ID (WM_SYSCOMMAND), as a click on it does
 //   version-boxes        how many Version boxes are open, then the text of the newest
 //   dismiss-version-boxes  presses OK on every open Version box
 //   close                asks the dialog to close, as its close box does
@@ -140,7 +141,7 @@ std::wstring tooltipOf(HWND control) {
 }
 
 int usage() {
-    std::fputs("usage: dialog_probe acp|wait|read ID|readw ID|typew ID HEX|select-all ID|paste ID HEX|paste-file ID PATH|length ID|focus|centre ID|menu-centre|version-boxes|dismiss-version-boxes|close|responsive|clipboard|tooltip ID\n", stderr);
+    std::fputs("usage: dialog_probe acp|wait|read ID|readw ID|typew ID HEX|select-all ID|paste ID HEX|paste-file ID PATH|length ID|focus|centre ID|menu-centre|version-boxes|dismiss-version-boxes|syscommand ID|close|responsive|clipboard|tooltip ID\n", stderr);
     return 2;
 }
 
@@ -268,6 +269,9 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("%.1f %.1f %.1f\n", longest, look, last);
+    } else if (verb == "syscommand" && argc == 3) {
+        // An item of the system menu, as a click on it sends it.
+        PostMessageA(findDialog(), WM_SYSCOMMAND, static_cast<WPARAM>(std::strtoul(argv[2], nullptr, 0)), 0);
     } else if (verb == "close") {
         PostMessageA(findDialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (verb == "dismiss-version-boxes") {

@@ -270,6 +270,15 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     xdotool key alt+1
     expect_wide "Match again under $LANG" 1030 'No match: stops at character 3 — expects the end of the text; found «1»'
     [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box stays in Match under $LANG"
+    # icase from the Options submenu of the system menu (its first item): the full-width letters fold.
+    set_box 1024 'ａｂｃ'
+    set_box 1028 'ＡＢＣ'
+    expect_wide "no match without icase under $LANG" 1029 ''
+    probe syscommand 0x400
+    expect_wide "icase under $LANG" 1029 'group[0] [ＡＢＣ]\r\n'
+    probe tooltip 1030 > "$work/tip"
+    grep -q '· icase' "$work/tip" || fail "the status line names no icase under $LANG: $(cat "$work/tip")"
+    probe syscommand 0x400
     probe close
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     wait "$pid"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -147,12 +148,23 @@ MatchFlags flag(bool MatchFlags::*member) {
     return f;
 }
 
+// libstdc++'s answer where its classic locale folds ASCII alone (glibc's);
+// MinGW's folds through the C runtime's towlower, which the conversions'
+// Japanese locale makes fold as this engine does: asked when the row runs.
+constexpr const char* noMatchWhereAsciiOnly = "no match, where the classic locale folds ASCII only";
+
+const char* libstdcxxExpected(const Row& row) {
+    if (row.libstdcxx != noMatchWhereAsciiOnly) return row.libstdcxx != nullptr ? row.libstdcxx : row.result;
+    const auto& classic = std::use_facet<std::ctype<wchar_t>>(std::locale::classic());
+    return classic.tolower(L'\uFF21') == L'\uFF41' ? row.result : "no match";
+}
+
 class Options : public testing::TestWithParam<Row> {};
 
 TEST_P(Options, TheResultAndLibstdcxx) {
     const Row& row = GetParam();
     EXPECT_EQ(answerOf(row), row.result);
-    EXPECT_EQ(libstdcxxAnswerOf(row), row.libstdcxx != nullptr ? row.libstdcxx : row.result);
+    EXPECT_EQ(libstdcxxAnswerOf(row), libstdcxxExpected(row));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,12 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // icase folds what the code page holds that has a case; libstdc++'s classic locale folds ASCII only.
         Row{"icaseAscii", Ask::match, "aBc", "AbC", icase(), "match [AbC]"},
-        Row{"icaseFullwidth", Ask::match, "ａｂｃ", "ＡＢＣ", icase(), "match [ＡＢＣ]", "no match"},
-        Row{"icaseFullwidthRange", Ask::match, "[Ａ-Ｚ]+", "ａｂ", icase(), "match [ａｂ]", "no match"},
-        Row{"icaseGreek", Ask::match, "σ", "Σ", icase(), "match [Σ]", "no match"},
-        Row{"icaseFinalSigma", Ask::match, "\\u03C2", "Σ", icase(), "match [Σ]", "no match"},
-        Row{"icaseCyrillic", Ask::match, "жё", "ЖЁ", icase(), "match [ЖЁ]", "no match"},
-        Row{"icaseRoman", Ask::match, "ⅰ", "Ⅰ", icase(), "match [Ⅰ]", "no match"},
+        Row{"icaseFullwidth", Ask::match, "ａｂｃ", "ＡＢＣ", icase(), "match [ＡＢＣ]", noMatchWhereAsciiOnly},
+        Row{"icaseFullwidthRange", Ask::match, "[Ａ-Ｚ]+", "ａｂ", icase(), "match [ａｂ]",
+            noMatchWhereAsciiOnly},
+        Row{"icaseGreek", Ask::match, "σ", "Σ", icase(), "match [Σ]", noMatchWhereAsciiOnly},
+        Row{"icaseFinalSigma", Ask::match, "\\u03C2", "Σ", icase(), "match [Σ]", noMatchWhereAsciiOnly},
+        Row{"icaseCyrillic", Ask::match, "жё", "ЖЁ", icase(), "match [ЖЁ]", noMatchWhereAsciiOnly},
+        Row{"icaseRoman", Ask::match, "ⅰ", "Ⅰ", icase(), "match [Ⅰ]", noMatchWhereAsciiOnly},
         Row{"icaseKanaHasNoCase", Ask::match, "あ", "ア", icase(), "no match"},
         Row{"icaseHalfwidthKana", Ask::match, "ア", "ｱ", icase(), "no match"},
         Row{"icaseBackReference", Ask::match, "([a-c])\\1", "Bb", icase(), "match [Bb|B]"},
