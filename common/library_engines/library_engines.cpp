@@ -55,7 +55,7 @@ std::vector<LibraryVerdict> replaceVerdicts(const WideText& expression, const Wi
     const LibraryRequest request = libraryRequest(
         expression, joined.wide, firstOnly ? LibraryTask::replaceFirst : LibraryTask::replace, format, options);
     return verdicts(request, cancel, [&](std::string library, LibraryAnswer answer) {
-        return compareReplace(std::move(library), std::move(answer), result);
+        return compareReplace(std::move(library), std::move(answer), result, &request);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "compose/regex_service.h"
 #include "language/translation.h"
+#include "text/case_fold.h"
 #include "text/text_conversion.h"
 
 namespace tarnwick {
@@ -125,6 +126,23 @@ std::string groupLines(const ListedMatch& match) {
     return lines;
 }
 
+// Why a library answers otherwise where the options say it: its classic
+// locale folds ASCII only; without multiline its ^ and $ hold at the text's
+// ends alone. Empty where neither can be the reason.
+std::string becauseOf(const LibraryRequest& request) {
+    const std::wstring_view text = request.text.view();
+    const auto foldsBeyondAscii = [](wchar_t c) { return c > 0x7F && foldCase(c) != c; };
+    if (request.syntax.icase && (std::any_of(text.begin(), text.end(), foldsBeyondAscii) ||
+                                 std::any_of(request.expression.begin(), request.expression.end(), foldsBeyondAscii))) {
+        return tr(" (its classic locale may fold ASCII letters only)");
+    }
+    const bool anchors = request.expression.find_first_of(L"^$") != WideText::npos;
+    if (anchors && request.syntax.lines == LineRule::lineFeeds && text.find(L'\n') != std::wstring_view::npos) {
+        return tr(" (without multiline its ^ and $ hold at the text's ends only)");
+    }
+    return {};
+}
+
 LibraryVerdict verdictOf(std::string library, LibraryAnswer answer) {
     LibraryVerdict verdict;
     verdict.library = std::move(library);
@@ -164,6 +182,7 @@ LibraryVerdict compareMatch(std::string library, LibraryAnswer answer, const Mat
             }
         }
         verdict.differs = !clause.empty();
+        if (verdict.differs) clause += becauseOf(request);
         verdict.clause = std::move(clause);
     }
     verdict.answerText = failedHeadline(verdict).value_or(headline(verdict, matchWord(a)));
@@ -195,6 +214,7 @@ LibraryVerdict compareSearch(std::string library, LibraryAnswer answer, const Se
             }
         }
         verdict.differs = !clause.empty();
+        if (verdict.differs) clause += becauseOf(request);
         verdict.clause = std::move(clause);
     }
     verdict.answerText = failedHeadline(verdict).value_or(headline(verdict, counted));
@@ -205,7 +225,8 @@ LibraryVerdict compareSearch(std::string library, LibraryAnswer answer, const Se
     return verdict;
 }
 
-LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const ReplaceOutcome& result) {
+LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const ReplaceOutcome& result,
+                              const LibraryRequest* request) {
     LibraryVerdict verdict = verdictOf(std::move(library), std::move(answer));
     const LibraryAnswer& a = verdict.answer;
     const bool ran = a.status == LibraryStatus::matched || a.status == LibraryStatus::noMatch;
@@ -228,6 +249,7 @@ LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const R
             }
         }
         verdict.differs = !clause.empty();
+        if (verdict.differs && request != nullptr) clause += becauseOf(*request);
         verdict.clause = std::move(clause);
     }
     verdict.answerText = failedHeadline(verdict).value_or(headline(verdict, counted));

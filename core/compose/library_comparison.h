@@ -40,7 +40,8 @@ LibraryVerdict compareMatch(std::string library, LibraryAnswer answer, const Mat
                             const LibraryRequest& request, const JoinedText& joined);
 LibraryVerdict compareSearch(std::string library, LibraryAnswer answer, const SearchOutcome& result,
                              const LibraryRequest& request, const JoinedText& joined);
-LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const ReplaceOutcome& result);
+LibraryVerdict compareReplace(std::string library, LibraryAnswer answer, const ReplaceOutcome& result,
+                              const LibraryRequest* request = nullptr);
 
 // The clause the status line adds after the Result's sentence: empty where
 // every library agrees, else "— libstdc++: …; libc++ rejects it (error 4)".

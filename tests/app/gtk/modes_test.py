@@ -88,7 +88,9 @@ try:
     click(menu_item(app, "icase", "check menu item"))
     check("icase: the full-width letters fold", "group[0] [ＡＢＣ]\n", lambda: text_of(result))
     # Both libraries' classic locale folds ASCII only: they say so beside it.
-    check("the status line names icase", "Match, no capture groups · icase — libstdc++: no match; libc++: no match",
+    because = " (its classic locale may fold ASCII letters only)"
+    check("the status line names icase",
+          "Match, no capture groups · icase — libstdc++: no match" + because + "; libc++: no match" + because,
           lambda: sentence_of(status))
     xdotool("key", "Escape")
     expect_exit_status_1(process, "Escape")
