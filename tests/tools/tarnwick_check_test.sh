@@ -298,6 +298,14 @@ cpp_agrees cppSearchEmpty '(?=b)|b' 'bb' --search
 cpp_agrees cppSearchNone 'z' 'abc' --search
 cpp_agrees cppReplace '(\w)(\d)' 'a1b2' --replace '[$2$1$&]'
 cpp_agrees cppReplaceFirst 'b' 'abcb' --first-only --replace "\$\$\$\`"
+# The options a program passes, in the constructor and the calls.
+cpp_agrees cppIcase '(ab)c' 'ABC' --icase
+cpp_agrees cppMultiline '^b' $'a\r\nb' --search --multiline --raw  # each character counted as the program counts it
+cpp_agrees cppTextEnds '^b|a$' $'a\nb' --search --text-ends
+cpp_agrees cppNotBol '^a|b' 'ab' --search --match-flags not_bol
+cpp_agrees cppSed '(\d)' 'a1' --replace '<\1&>' --format-sed
+cpp_agrees cppNoCopy '\d' 'a1b2' --replace '<$&>' --format-no-copy
+cpp_agrees cppNosubs '(a)b' 'ab' --nosubs
 rm -rf "$snippet_dir"
 
 "$check" --help | grep -q 'EXPRESSION' || { echo "FAIL help"; failures=$((failures + 1)); }
