@@ -69,15 +69,16 @@ build-release: deps
 # and the seeds committed beside it (tests/fuzz/corpus/TARGET), with the expression grammar's dictionary.
 # An input that runs into the work limit three times takes some 20 s under the sanitizers: no timeout.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := search_replace_fuzz parsers_fuzz furthest_point_fuzz match_fuzz growth_fuzz cipher_fuzz
+FUZZ_TARGETS := search_replace_fuzz parsers_fuzz furthest_point_fuzz match_fuzz growth_fuzz cipher_fuzz suite_file_fuzz
 fuzz: deps
 	cmake -S . -B build-fuzz $(OURS) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	      -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	for target in $(FUZZ_TARGETS); do \
+	    dict=tests/fuzz/expression.dict; [ -f tests/fuzz/$${target%_fuzz}.dict ] && dict=tests/fuzz/$${target%_fuzz}.dict; \
 	    mkdir -p build-fuzz/corpus/$$target && \
 	    build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 \
-	        -artifact_prefix=build-fuzz/ -dict=tests/fuzz/expression.dict build-fuzz/corpus/$$target \
+	        -artifact_prefix=build-fuzz/ -dict=$$dict build-fuzz/corpus/$$target \
 	        $$([ -d tests/fuzz/corpus/$$target ] && echo tests/fuzz/corpus/$$target) || exit 1; \
 	done
 

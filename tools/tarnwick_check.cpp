@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "cases_command.h"
 #include "command_line.h"
 #include "compose/report_line.h"
 #include "compose/result_compose.h"
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
     bool firstOnly = false;
     bool engines = false;
     tarnwick::tools::OptionArguments optionArguments;
+    std::string casesFile;
+    std::string junitFile;
     auto* expressionOption = app.add_option("EXPRESSION", expression, tr("The regular expression (ECMAScript grammar)"));
     app.add_option("-e,--expression-file", expressionFile,
                    tr("Read the expression from this file (one trailing line break is dropped), for expressions longer "
@@ -264,6 +267,14 @@ int main(int argc, char** argv) {
                     "status stays the Result's"))
         ->excludes(cppFlag)
         ->excludes(app.get_option("--analyse"));
+    auto* casesOption = app.add_option(
+        "--cases", casesFile,
+        tr("Check every case of the suite in this file (see the README: \"Keep your cases\"), one line each and a "
+           "summary; exit status 0 when every case passes, 1 when one fails, 3 when the file cannot be read"));
+    casesOption->type_name("SUITE");
+    app.add_option("--junit", junitFile, tr("With --cases, also write a JUnit XML report to this file"))
+        ->type_name("REPORT")
+        ->needs(casesOption);
     app.add_option("FILE", path, tr("The text; standard input when absent"));
     app.add_flag("--cp932", cp932, tr("Take and give raw code page 932 bytes instead of UTF-8"));
     app.add_flag("--raw", raw, tr("Pass the text's bytes unchanged instead of making each line break CR LF"));
@@ -275,6 +286,7 @@ int main(int argc, char** argv) {
                   "invalid expression."));
 
     return tarnwick::tools::runTool(app, argc, argv, [&] {
+        if (!casesFile.empty()) return tarnwick::tools::runCasesCommand(casesFile, json, junitFile, engines);
         if (!expressionFile.empty()) {
             // With --expression-file the one argument is the text's file.
             if (!path.empty()) {

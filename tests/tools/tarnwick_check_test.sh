@@ -345,4 +345,71 @@ expect analyseKanaRange 0 "$(hex 'whole text: linear\nsearch: linear\nkana range
 expect analyseInvalid 2 "" "$check" --analyse '(a'
 expect analyseReadsNoText 3 "" "$check" --analyse 'a' /dev/null
 
+# --cases: a suite of kept cases, one line each and a summary; 0 all pass, 1 one fails, 3 no suite.
+cases_dir=$(mktemp -d)
+cat > "$cases_dir/postcode.json" <<'SUITE'
+{
+  "tarnwick-cases": 1,
+  "expression": "〒([0-9]{3})-[0-9]{4}",
+  "cases": [
+    {"name": "ASCII digits", "text": "〒100-0001", "expect": {"matches": true, "groups": {"1": "100"}}},
+    {"name": "全角数字", "text": "〒１００-０００１", "expect": {"matches": false, "librariesAgree": true}}
+  ]
+}
+SUITE
+sed 's/\[0-9\]/\\\\d/g' "$cases_dir/postcode.json" > "$cases_dir/digits.json"
+sed 's/"100"/"101"/' "$cases_dir/postcode.json" > "$cases_dir/wrong.json"
+printf '{"tarnwick-cases": 1,\n "expression": 3, "cases": []}' > "$cases_dir/bad.json"
+# cases_are NAME WANT_STATUS WANT_STDOUT WANT_STDERR_START COMMAND...
+cases_are() {
+    local name=$1 want_status=$2 want_out=$3 want_err=$4
+    shift 4
+    local out err status
+    out=$("$@" 2> "$scratch")
+    status=$?
+    err=$(cat "$scratch")
+    if [ "$status" = "$want_status" ] && [ "$out" = "$want_out" ] && [ "${err#"$want_err"}" != "$err" -o -z "$want_err$err" ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name: status $status (want $want_status), stdout «$out», stderr «$err»"; failures=$((failures + 1))
+    fi
+}
+cases_are casesPass 0 "ok   ASCII digits — Match: 1 capture group
+ok   全角数字 — No match: the expression must describe the whole text
+2 cases: 2 passed, 0 failed" "" "$check" --cases "$cases_dir/postcode.json"
+cases_are casesFail 1 "FAIL ASCII digits: group 1: expected «101», got «100» — got Match: 1 capture group
+ok   全角数字 — No match: the expression must describe the whole text
+2 cases: 1 passed, 1 failed" "" "$check" --cases "$cases_dir/wrong.json"
+cases_are casesDigitsFullWidth 1 "ok   ASCII digits — Match: 1 capture group
+FAIL 全角数字: expected no match, got one — got Match: 1 capture group
+2 cases: 1 passed, 1 failed" "" "$check" --cases "$cases_dir/digits.json"
+cases_are casesBadFile 3 "" "tarnwick-check: $cases_dir/bad.json:2:16: \"expression\" must be text" \
+    "$check" --cases "$cases_dir/bad.json"
+cases_are casesMissingFile 3 "" "tarnwick-check: cannot read $cases_dir/none.json" "$check" --cases "$cases_dir/none.json"
+cases_are casesJunitUnwritable 3 "ok   ASCII digits — Match: 1 capture group
+ok   全角数字 — No match: the expression must describe the whole text
+2 cases: 2 passed, 0 failed" "tarnwick-check: cannot save" \
+    "$check" --cases "$cases_dir/postcode.json" --junit "$cases_dir/none/report.xml"
+cases_are casesJapanese 1 "ok   ASCII digits — 一致: キャプチャグループ 1 個
+FAIL 全角数字: 一致しないはずが、一致しました — 結果: 一致: キャプチャグループ 1 個
+ケース 2 件: 合格 1 件、不合格 1 件" "" env LANGUAGE=ja LC_ALL=ja_JP.UTF-8 "$check" --cases "$cases_dir/digits.json"
+# --engines: a case that asks the libraries to agree fails where one answers otherwise (\d takes «１» here only).
+sed 's/"matches": false, //; s/"全角数字"/"全角数字も数字"/' "$cases_dir/digits.json" > "$cases_dir/agree.json"
+cases_are casesEnginesAgree 0 "ok   ASCII digits — Match: 1 capture group
+ok   全角数字も数字 — Match: 1 capture group
+2 cases: 2 passed, 0 failed" "" "$check" --cases "$cases_dir/agree.json"
+cases_are casesEnginesDisagree 1 "ok   ASCII digits — Match: 1 capture group
+FAIL 全角数字も数字: the libraries answer otherwise: libstdc++: no match; libc++: no match — got Match: 1 capture group
+2 cases: 1 passed, 1 failed" "" "$check" --cases "$cases_dir/agree.json" --engines
+# --json: one object a line; --junit: a report a CI server reads.
+json_lines=$("$check" --cases "$cases_dir/wrong.json" --json --junit "$cases_dir/report.xml" | /usr/bin/python3 -c 'import json, sys
+print(" ".join("%s=%s" % (d["name"], d["passed"]) for d in map(json.loads, sys.stdin)))')
+[ "$json_lines" = "ASCII digits=False 全角数字=True" ] || { echo "FAIL casesJson: $json_lines"; failures=$((failures + 1)); }
+junit=$(/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E
+suite = E.parse(sys.argv[1]).getroot().find("testsuite")
+print(suite.get("tests"), suite.get("failures"), [c.get("name") for c in suite.iter("testcase") if c.find("failure") is not None])' \
+    "$cases_dir/report.xml")
+[ "$junit" = "2 1 ['ASCII digits']" ] || { echo "FAIL casesJunit: $junit"; failures=$((failures + 1)); }
+rm -rf "$cases_dir"
+
 [ "$failures" = 0 ]
