@@ -29,6 +29,11 @@ std::string systemReason(DWORD code) {
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path, std::string& error) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = trFormat("cannot read {1}: it is a folder", {path});
+        return std::nullopt;
+    }
     HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "case_runner.h"
@@ -16,7 +17,7 @@ struct Row {
     const char* expression;
     const char* text;
     bool librariesAgree;  // the case asks it
-    bool passesWithLibraries;
+    bool passesWithLibraries;  // where libstdc++'s \d takes ASCII digits only, as glibc's does
     const char* format = "";
 };
 
@@ -35,10 +36,13 @@ TEST_P(CaseRunner, FailsWhereTheLibrariesAnswerOtherwise) {
     suite.cases.push_back({"asked", row.text, expect});
     suite.cases.push_back({"not asked", row.text, {}});
 
+    // MinGW's libstdc++ asks the C runtime, whose \d takes «１» too (and it has no libc++ beside it).
+    const bool fullWidthIsADigit = std::regex_match(L"\xFF11", std::wregex(L"\\d"));
+    const bool passes = row.passesWithLibraries || fullWidthIsADigit;
     const auto withLibraries = runCases(suite, true);
     ASSERT_EQ(withLibraries.size(), 2U);
-    EXPECT_EQ(withLibraries[0].passed, row.passesWithLibraries);
-    if (!row.passesWithLibraries) {
+    EXPECT_EQ(withLibraries[0].passed, passes);
+    if (!passes) {
         ASSERT_FALSE(withLibraries[0].failures.empty());
         EXPECT_NE(withLibraries[0].failures.back().find("libstdc++"), std::string::npos) << withLibraries[0].failures.back();
     }
