@@ -39,8 +39,26 @@ void BoxesPresenter::submit() {
     loop_.startTimer(evaluatingDelayMilliseconds);
 }
 
+void BoxesPresenter::casesChanged(CaseList cases) {
+    // The boxes' changes waiting go first: the cases' state is the newest.
+    if (submissionScheduled_) submit();
+    evaluator_->setCases(std::move(cases));
+    loop_.startTimer(evaluatingDelayMilliseconds);
+}
+
+std::shared_ptr<const Evaluation> BoxesPresenter::newestResult() const {
+    if (submissionScheduled_ || shownResultState_ != evaluator_->newestState()) return nullptr;
+    return shownResult_;
+}
+
 void BoxesPresenter::deliver() {
-    for (const EvaluatorOutcome& outcome : evaluator_->take()) showOutcome(boxes_, outcome);
+    for (const EvaluatorOutcome& outcome : evaluator_->take()) {
+        if (outcome.step == EvaluatorOutcome::Step::result) {
+            shownResult_ = outcome.evaluation;
+            shownResultState_ = outcome.state;
+        }
+        showOutcome(boxes_, outcome);
+    }
     if (evaluator_->evaluating()) return;
     loop_.stopTimer();
     if (busyShown_) {

@@ -30,6 +30,10 @@ public:
     void textChanged() { changed(textChanged_); }
     // The mode, or the Format box in Replace.
     void modeChanged() { changed(modeChanged_); }
+    // The kept cases to check on every change (none: no suite open); a state of its own.
+    void casesChanged(CaseList cases);
+    // The Result on screen, where it is the newest state's; none while one is on its way.
+    std::shared_ptr<const Evaluation> newestResult() const;
 
     // The loop's calls (window_loop.h).
     void submit();
@@ -50,6 +54,8 @@ private:
     bool modeChanged_ = false;
     bool submissionScheduled_ = false;
     bool busyShown_ = false;
+    std::shared_ptr<const Evaluation> shownResult_;  // the last Result taken, and its state
+    std::uint64_t shownResultState_ = 0;
     std::unique_ptr<Evaluator> evaluator_;  // last: its worker wakes the loop
 };
 

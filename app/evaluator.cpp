@@ -6,6 +6,7 @@
 #include "compose/result_compose.h"
 #include "growth/growth_analysis.h"
 #include "language/translation.h"
+#include "case_runner.h"
 #include "library_engines.h"
 #include "match/guarded_match.h"
 #include "text/text_conversion.h"
@@ -57,6 +58,54 @@ std::vector<LibraryVerdict> librariesOf(const PreparedExpression& expression, co
     return {};
 }
 
+// The kept cases' verdicts, checked again only when the expression, its mode
+// or the cases changed since they were last shown: the Text plays no part.
+// Each case's text is converted once per suite and lines rule.
+class CaseChecks {
+public:
+    bool due(const std::string& expression, const ModeSettings& mode, const CaseList& cases) const {
+        return cases && !cases->empty() && !(cases == shownCases_ && expression == shownExpression_ && mode == shownMode_);
+    }
+
+    std::shared_ptr<const CasesShown> run(const std::string& expression, const ModeSettings& mode, const CaseList& cases,
+                                          const PreparedExpression& prepared, const std::atomic<bool>* cancel) {
+        CaseSuite settings;
+        settings.expression = expression;
+        settings.mode = mode.mode == Mode::search ? SuiteMode::search
+                        : mode.mode == Mode::replace ? SuiteMode::replace
+                                                     : SuiteMode::match;
+        settings.format = mode.format;
+        settings.options = mode.options;
+        const bool kept = keepsLines(mode.options.lines, mode.searching());
+        if (cases != textsFor_ || kept != textsKept_) {
+            texts_.clear();
+            textsFor_.reset();  // whole or not at all: a cancelled conversion leaves none
+            std::vector<JoinedText> texts;
+            texts.reserve(cases->size());
+            for (const TestCase& testCase : *cases) texts.push_back(caseText(settings, testCase));
+            texts_ = std::move(texts);
+            textsFor_ = cases;
+            textsKept_ = kept;
+        }
+        return std::make_shared<const CasesShown>(
+            casesShown(*cases, common::runCases(settings, *cases, true, cancel, &prepared, &texts_)));
+    }
+
+    void shown(const std::string& expression, const ModeSettings& mode, const CaseList& cases) {
+        shownExpression_ = expression;
+        shownMode_ = mode;
+        shownCases_ = cases;
+    }
+
+private:
+    CaseList textsFor_;
+    bool textsKept_ = false;
+    std::vector<JoinedText> texts_;
+    std::string shownExpression_;
+    ModeSettings shownMode_;
+    CaseList shownCases_;
+};
+
 }  // namespace
 
 Evaluation evaluateStep(const StepInput& input, const std::atomic<bool>* cancel) {
@@ -71,6 +120,10 @@ Evaluation evaluateStep(const StepInput& input, const std::atomic<bool>* cancel)
 }
 
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
+    if (outcome.step == EvaluatorOutcome::Step::cases) {
+        boxes.showCases(*outcome.cases);
+        return;
+    }
     const Evaluation& evaluation = *outcome.evaluation;
     if (outcome.step == EvaluatorOutcome::Step::result) {
         showEvaluation(boxes, evaluation);
@@ -110,12 +163,25 @@ void Evaluator::change(std::optional<std::string> expression, std::optional<std:
         if (expression) expression_ = std::move(*expression);
         if (mode) mode_ = std::move(*mode);
         if (text) newText_ = std::move(*text);
-        ++state_;
-        changedAt_ = std::chrono::steady_clock::now();
-        cancel_ = true;     // the evaluation under way is for an older state
-        outcomes_.clear();  // and so are the outcomes not yet taken
+        advance();
     }
     wake_.notify_one();
+}
+
+void Evaluator::setCases(CaseList cases) {
+    {
+        const std::lock_guard lock(mutex_);
+        cases_ = std::move(cases);
+        advance();
+    }
+    wake_.notify_one();
+}
+
+void Evaluator::advance() {
+    ++state_;
+    changedAt_ = std::chrono::steady_clock::now();
+    cancel_ = true;     // the evaluation under way is for an older state
+    outcomes_.clear();  // and so are the outcomes not yet taken
 }
 
 std::vector<EvaluatorOutcome> Evaluator::take() {
@@ -127,6 +193,11 @@ std::vector<EvaluatorOutcome> Evaluator::waitAndTake(bool hint) {
     std::unique_lock lock(mutex_);
     arrived_.wait(lock, [&] { return (hint ? finished_ : resultOut_) == state_; });
     return std::exchange(outcomes_, {});
+}
+
+std::uint64_t Evaluator::newestState() const {
+    const std::lock_guard lock(mutex_);
+    return state_;
 }
 
 bool Evaluator::evaluating() const {
@@ -154,8 +225,19 @@ bool Evaluator::publish(std::uint64_t state, EvaluatorOutcome::Step step, const 
     {
         const std::lock_guard lock(mutex_);
         if (state != state_) return false;  // a newer state is on its way
-        outcomes_.push_back({step, state, std::move(made)});
+        outcomes_.push_back({step, state, std::move(made), nullptr});
         if (step == EvaluatorOutcome::Step::result) resultOut_ = state;
+    }
+    arrived_.notify_all();
+    notify_();
+    return true;
+}
+
+bool Evaluator::publishCases(std::uint64_t state, std::shared_ptr<const CasesShown> cases) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (state != state_) return false;
+        outcomes_.push_back({EvaluatorOutcome::Step::cases, state, nullptr, std::move(cases)});
     }
     arrived_.notify_all();
     notify_();
@@ -181,10 +263,12 @@ void Evaluator::work() {
     std::shared_ptr<const PreparedExpression> prepared;  // kept while the expression and its options stay
     std::string preparedFor;
     SyntaxOptions preparedWith;
+    CaseChecks caseChecks;
     for (;;) {
         std::string expression;
         std::optional<std::string> text;
         ModeSettings mode;
+        CaseList cases;
         std::uint64_t state = 0;
         {
             std::unique_lock lock(mutex_);
@@ -193,6 +277,7 @@ void Evaluator::work() {
             state = state_;
             expression = expression_;
             mode = mode_;
+            cases = cases_;
             text = std::exchange(newText_, std::nullopt);
             cancel_ = false;  // under the lock: a change after this cancels this state
         }
@@ -244,6 +329,11 @@ void Evaluator::work() {
                     verdicts = librariesOf(*prepared, *joined, mode, asked, &cancel_);
                 });
                 libraries.waiting = true;
+            }
+            // The kept cases before the hint: the list is what a user with a suite open watches.
+            if (current && caseChecks.due(expression, mode, cases)) {
+                current = publishCases(state, caseChecks.run(expression, mode, cases, *prepared, &cancel_));
+                if (current) caseChecks.shown(expression, mode, cases);
             }
             if (current && noMatch) {
                 composeFurthest(evaluation.outcome, *prepared, *joined, &cancel_, mode.options.match);

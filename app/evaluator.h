@@ -5,8 +5,9 @@
 // (the match ends within microseconds, with no outcome and no report line),
 // and an outcome of a state that is no longer the newest is dropped.
 //
-// Each state gives a Result first, and where the expression matches no whole
-// text, the no-match hint as a second outcome, searched after the first is
+// Each state gives a Result first; then, where a suite of kept cases is open
+// and the expression, its mode or the cases changed, every case's verdict;
+// where the expression matches no whole text, the no-match hint, searched after the first is
 // out and cancelled like it. Then each standard library's own answer beside
 // the Result (libraries), cancelled like the hint. Last, where the expression's cost grows
 // super-linearly with the text, the growth warning as a third, once no newer
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "box_evaluation.h"
+#include "case_rows.h"
 #include "evaluation_mode.h"
 #include "match/large_stack.h"
 #include "prepared/prepared_expression.h"
@@ -33,15 +35,20 @@
 namespace tarnwick::app {
 
 struct EvaluatorOutcome {
-    enum class Step { result, hint, libraries, growth } step;
+    enum class Step { result, cases, hint, libraries, growth } step;
     std::uint64_t state;  // counts the changes; the newest state's outcomes only are taken
     // Made whole before it is handed over: the window's thread takes it
     // without waiting for a copy.
     std::shared_ptr<const Evaluation> evaluation;
+    std::shared_ptr<const CasesShown> cases;  // Step::cases only
 };
 
+// The kept cases the evaluator checks on every change of the expression: a
+// snapshot the window hands over, never changed after.
+using CaseList = std::shared_ptr<const std::vector<TestCase>>;
+
 // Shows an outcome in the boxes: a Result with its marks and status; a hint
-// with its mark and status, the Result left as it is.
+// with its mark and status, the Result left as it is; the cases' list.
 void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome);
 
 // What the Result step of one state is given: the expression as the box
@@ -80,6 +87,8 @@ public:
     void change(std::optional<std::string> expression, std::optional<std::string> text,
                 std::optional<ModeSettings> mode = std::nullopt);
     void setExpression(std::string expression) { change(std::move(expression), std::nullopt); }
+    // The kept cases to check (none: no suite open); one call is one new state.
+    void setCases(CaseList cases);
     void setText(std::string text) { change(std::nullopt, std::move(text)); }
 
     // The outcomes of the newest state that arrived since the last call, in order.
@@ -92,6 +101,9 @@ public:
     // Whether the newest state's Result is not out yet.
     bool evaluating() const;
 
+    // The newest state: as many as the changes so far.
+    std::uint64_t newestState() const;
+
     // How many evaluations the worker has started, cancelled ones included.
     std::uint64_t evaluationsStarted() const { return started_.load(); }
 
@@ -102,6 +114,9 @@ private:
     // When that pause ends for this state (now, where a newer one came).
     std::chrono::steady_clock::time_point growthDeadline(std::uint64_t state);
     bool publish(std::uint64_t state, EvaluatorOutcome::Step step, const Evaluation& evaluation);
+    bool publishCases(std::uint64_t state, std::shared_ptr<const CasesShown> cases);
+    // A new state under the lock: whatever is under way is for an older one.
+    void advance();
     // The state's outcomes are all out, or as far out as they will come.
     void finish(std::uint64_t state);
 
@@ -113,6 +128,7 @@ private:
     std::condition_variable arrived_;  // waitAndTake: an outcome, or the worker idle
     std::string expression_;
     ModeSettings mode_;
+    CaseList cases_;
     std::optional<std::string> newText_;  // the Text box's text when it changed since the worker last took it
     std::uint64_t state_ = 0;             // the newest state
     std::chrono::steady_clock::time_point changedAt_;  // when it came

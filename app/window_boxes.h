@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_rows.h"
 #include "result_view.h"
 #include "text/text_types.h"
 
@@ -41,6 +42,9 @@ public:
     virtual void showLibraries(const std::string& /*inFull*/) {}
     // Whether an evaluation is taking long (a spinner beside the status line).
     virtual void showBusy(bool /*busy*/) {}
+    // The kept cases' verdicts, failing first; comes after the Result of the
+    // same state. A window without a Cases list need not override it.
+    virtual void showCases(const CasesShown& /*cases*/) {}
 };
 
 }  // namespace tarnwick::app

@@ -10,6 +10,7 @@ set -u -o pipefail
 exe=$1
 probe_exe=$2
 source "$(dirname "$0")/../tests/app/virtual_display.sh"
+export TARNWICK_CONFIG_DIR="Z:$TARNWICK_CONFIG_DIR"  # the settings folder on Wine's Z: drive
 # A Japanese system (code page 932) with an English interface: the loop below waits for "Evaluating…" to go.
 export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 unset LC_ALL

@@ -10,11 +10,8 @@ namespace tarnwick::common {
 namespace {
 
 // The libraries asked as the case's evaluation was; the clause where one answers otherwise.
-std::string librariesDiffer(const PreparedExpression& expression, const CaseSuite& suite, const TestCase& testCase,
+std::string librariesDiffer(const PreparedExpression& expression, const CaseSuite& suite, const JoinedText& text,
                             const std::atomic<bool>* cancel) {
-    const bool searching = suite.mode != SuiteMode::match;
-    const NarrowText narrow = utf8ToCodePage932(testCase.text);
-    const JoinedText text = keepsLines(suite.options.lines, searching) ? keepUserLines(narrow) : joinUserLines(narrow);
     std::vector<LibraryVerdict> verdicts;
     switch (suite.mode) {
         case SuiteMode::match: {
@@ -47,18 +44,27 @@ std::string librariesDiffer(const PreparedExpression& expression, const CaseSuit
 }  // namespace
 
 std::vector<CaseVerdict> runCases(const CaseSuite& suite, bool askLibraries, const std::atomic<bool>* cancel,
-                                  const PreparedExpression* prepared) {
+                                  const PreparedExpression* prepared, const std::vector<JoinedText>* texts) {
+    return runCases(suite, suite.cases, askLibraries, cancel, prepared, texts);
+}
+
+std::vector<CaseVerdict> runCases(const CaseSuite& suite, const std::vector<TestCase>& cases, bool askLibraries,
+                                  const std::atomic<bool>* cancel, const PreparedExpression* prepared,
+                                  const std::vector<JoinedText>* texts) {
     std::shared_ptr<const PreparedExpression> own;
     if (prepared == nullptr) {
         own = PreparedExpression::prepare(utf8ToCodePage932(suite.expression), cancel, suite.options.syntax);
         prepared = own.get();
     }
     std::vector<CaseVerdict> verdicts;
-    verdicts.reserve(suite.cases.size());
-    for (const TestCase& testCase : suite.cases) {
-        CaseVerdict verdict = checkCase(*prepared, suite, testCase, cancel);
+    verdicts.reserve(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TestCase& testCase = cases[i];
+        const JoinedText converted = texts != nullptr && i < texts->size() ? JoinedText{} : caseText(suite, testCase);
+        const JoinedText& text = texts != nullptr && i < texts->size() ? (*texts)[i] : converted;
+        CaseVerdict verdict = checkCase(*prepared, suite, testCase, text, cancel);
         if (askLibraries && testCase.expect.librariesAgree && prepared->valid()) {
-            const std::string clause = librariesDiffer(*prepared, suite, testCase, cancel);
+            const std::string clause = librariesDiffer(*prepared, suite, text, cancel);
             if (!clause.empty()) {
                 verdict.failures.push_back(trFormat("the libraries answer otherwise: {1}", {clause}));
                 verdict.passed = false;

@@ -14,9 +14,15 @@ namespace tarnwick::common {
 
 // With `askLibraries` false, a case's librariesAgree is not checked (no
 // library is run). `prepared`: the suite's expression with its syntax
-// options, where the caller has it. Throws MatchCancelled when `cancel` is set.
+// options, and `texts` each case's caseText, where the caller has them.
+// Throws MatchCancelled when `cancel` is set.
 std::vector<CaseVerdict> runCases(const CaseSuite& suite, bool askLibraries,
                                   const std::atomic<bool>* cancel = nullptr,
-                                  const PreparedExpression* prepared = nullptr);
+                                  const PreparedExpression* prepared = nullptr,
+                                  const std::vector<JoinedText>* texts = nullptr);
+// The same with the cases apart from the suite's settings (whose own cases are not read).
+std::vector<CaseVerdict> runCases(const CaseSuite& settings, const std::vector<TestCase>& cases, bool askLibraries,
+                                  const std::atomic<bool>* cancel, const PreparedExpression* prepared,
+                                  const std::vector<JoinedText>* texts);
 
 }  // namespace tarnwick::common

@@ -10,6 +10,9 @@ program=${TARNWICK:-build/app/gtk/tarnwick}
 if [ -z "${INSIDE_XVFB:-}" ]; then
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${SCREEN:-800x600}x24 -noreset" "$0" "$out"
 fi
+# A window as a new user sees it, with no session of the developer's own.
+settings=$(mktemp -d)
+export TARNWICK_CONFIG_DIR="$settings"
 "$program" >/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT

@@ -7,6 +7,9 @@ build=${BUILD_WIN:-build-windows}
 if [ -z "${INSIDE_XVFB:-}" ]; then
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$out"
 fi
+# A window as a new user sees it, with no session of the developer's own.
+settings=$(mktemp -d)
+export TARNWICK_CONFIG_DIR="Z:$settings"
 export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 probe() { wine "$build/tests/app/win32/dialog_probe.exe" "$@"; }
 wine "$build/app/win32/tarnwick.exe" &

@@ -35,6 +35,7 @@ MainWindow::MainWindow()
                                                        static_cast<app::WindowBoxes&>(*this), app::BoxLines::lineFeeds);
     connectSignals();
     show_all_children();
+    restoreSession();
     expressionBox_.grab_focus();
 }
 
@@ -55,8 +56,14 @@ void MainWindow::connectSignals() {
     });
     textBox_.get_buffer()->signal_changed().connect([this] {
         windowMessage_ = false;
+        if (!showingCase_ && caseInText_) {
+            caseInText_.reset();  // the Text is the user's again
+            casesPane_.forgetChoice();
+        }
         presenter_->textChanged();
     });
+    // Whichever way the window closes (Escape, the title bar, the desktop's end), the next start finds it as it was.
+    signal_hide().connect([this] { keepSessionNow(); });
     for (auto [button, mode] : {std::pair{&matchMode_, app::Mode::match}, std::pair{&searchMode_, app::Mode::search},
                                 std::pair{&replaceMode_, app::Mode::replace}}) {
         button->signal_toggled().connect([this, button = button, mode = mode] {

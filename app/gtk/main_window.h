@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "cases_pane.h"
 #include "edit_history.h"
+#include "kept_cases.h"
 #include "boxes_presenter.h"
 #include "group_marks.h"
 #include "options_menu.h"
@@ -40,9 +42,27 @@ public:
     void showMarks(const app::BoxMarks& marks) override;
     void showBusy(bool busy) override;
     void showLibraries(const std::string& inFull) override;
+    void showCases(const app::CasesShown& cases) override;
 
 private:
     void layOut();
+    // The Cases menu and list (cases_actions.cpp).
+    void buildCasesMenu();
+    void newCases();
+    // Where the suite open holds unsaved cases: whether the user lets them go (saved or left).
+    bool mayLeaveCases();
+    void openCases();
+    void saveCases(bool choosePlace);
+    void addTextAsCase();
+    void caseChosen(std::size_t index);
+    // A suite's expression, mode and options into the boxes, and its cases into the list.
+    void takeSuite(const CaseSuite& suite);
+    void casesChanged();
+    // The status line says what the window did with the cases (not an evaluation).
+    void sayAboutCases(const std::string& message);
+    // The window as it was closed, and as it is now for the next start (window_session.h).
+    void restoreSession();
+    void keepSessionNow();
     void connectSignals();
     void recordEdits();
     // The road's calls on GTK's loop (window_loop.h).
@@ -89,6 +109,13 @@ private:
     Gtk::Box column_{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar menuBar_;
     Gtk::MenuItem versionItem_{"Version"};
+    Gtk::MenuItem casesItem_;
+    Gtk::Menu casesMenu_;
+    std::vector<std::unique_ptr<Gtk::MenuItem>> casesItems_;
+    app::KeptCases keptCases_;
+    CasesPane casesPane_{[this](std::size_t index) { caseChosen(index); }};
+    std::optional<std::size_t> caseInText_;  // the chosen case whose text the Text box holds unchanged
+    bool showingCase_ = false;               // the window is writing a case's text into Text
     Gtk::Box boxes_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Box expressionRow_{Gtk::ORIENTATION_HORIZONTAL};  // Expression's label and the mode switch
     Gtk::Label expressionLabel_{"Expression"};

@@ -15,7 +15,9 @@ OptionsMenu::OptionsMenu(std::function<void()> changed) : changed_(std::move(cha
 
     const auto add = [&](Gtk::Menu& menu, std::unique_ptr<Gtk::CheckMenuItem> item,
                          std::function<void(RegexOptions&)> set) {
-        item->signal_toggled().connect([this] { changed_(); });
+        item->signal_toggled().connect([this] {
+            if (!setting_) changed_();
+        });
         menu.append(*item);
         choices_.push_back({std::move(item), std::move(set)});
     };
@@ -75,6 +77,22 @@ RegexOptions OptionsMenu::options() const {
         if (choice.item->get_active()) choice.set(options);
     }
     return options;
+}
+
+}  // namespace tarnwick::gtk
+
+namespace tarnwick::gtk {
+
+// An item is on where what it sets is so already.
+void OptionsMenu::setOptions(const RegexOptions& options) {
+    setting_ = true;
+    for (const Choice& choice : choices_) {
+        RegexOptions set = options;
+        choice.set(set);
+        choice.item->set_active(set == options);
+    }
+    setting_ = false;
+    changed_();
 }
 
 }  // namespace tarnwick::gtk

@@ -26,9 +26,12 @@ public:
 
     Gtk::MenuButton& button() { return button_; }
     RegexOptions options() const;
+    // The items as `options` has them (a suite's, the last session's); one change.
+    void setOptions(const RegexOptions& options);
 
 private:
     std::function<void()> changed_;
+    bool setting_ = false;  // setOptions at work: one change for all its items
     Gtk::MenuButton button_;
     Gtk::Menu menu_;
     Gtk::Menu flagsMenu_;

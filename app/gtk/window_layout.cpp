@@ -34,6 +34,7 @@ void MainWindow::layOut() {
     const DialogUnits units(*this);
 
     menuBar_.append(versionItem_);
+    buildCasesMenu();
     column_.pack_start(menuBar_, Gtk::PACK_SHRINK);
 
     boxes_.set_margin_start(units.across(margin));
@@ -117,6 +118,10 @@ void MainWindow::layOut() {
     boxes_.pack_start(formatBox_, Gtk::PACK_SHRINK);
     boxes_.pack_start(textLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(textScroller_, Gtk::PACK_EXPAND_WIDGET);
+    // The kept cases under the Text they fill; a few rows high, shown while a suite is open.
+    casesPane_.widget().set_margin_top(units.down(3));
+    casesPane_.widget().set_size_request(-1, units.down(6 * 8));
+    boxes_.pack_start(casesPane_.widget(), Gtk::PACK_SHRINK);
     boxes_.pack_start(resultLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(resultScroller_, Gtk::PACK_EXPAND_WIDGET);
     boxes_.pack_start(statusRow_, Gtk::PACK_SHRINK);

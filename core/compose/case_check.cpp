@@ -73,6 +73,13 @@ bool failedOutright(const MatchOutcome& outcome, CaseVerdict& verdict) {
     return true;
 }
 
+bool answered(const MatchOutcome& outcome) {
+    return outcome.status != MatchStatus::invalid && outcome.status != MatchStatus::stopped;
+}
+
+// A search keeps the groups of its first listed matches: enough to pin it down, short enough to read.
+constexpr std::size_t keptListedMatches = 3;
+
 void checkMatch(const PreparedExpression& expression, const CaseSuite& suite, const JoinedText& text,
                 const CaseExpectation& expected, const std::atomic<bool>* cancel, CaseVerdict& verdict) {
     const MatchOutcome outcome =
@@ -80,8 +87,7 @@ void checkMatch(const PreparedExpression& expression, const CaseSuite& suite, co
     verdict.status = outcome.status;
     if (failedOutright(outcome, verdict)) return;
     const bool matched = outcome.status == MatchStatus::matched;
-    verdict.gives.matches = matched;
-    verdict.gives.groups = groupsOf(outcome.groups, outcome.spans);
+    verdict.gives = expectationOf(outcome);
     compareMatches(expected, matched, verdict.failures);
     if (!expected.groups.empty()) {
         if (matched) {
@@ -98,11 +104,7 @@ void checkSearch(const PreparedExpression& expression, const CaseSuite& suite, c
     const SearchOutcome outcome = searchPrepared(expression, text, cancel, listedMatchesLimit, suite.options.match);
     verdict.status = outcome.summary.status;
     if (failedOutright(outcome.summary, verdict)) return;
-    verdict.gives.matches = outcome.count > 0;
-    verdict.gives.count = outcome.count;
-    for (std::size_t n = 0; n < outcome.matches.size() && n < 3; ++n) {
-        verdict.gives.listed.push_back({n + 1, groupsOf(outcome.matches[n].groups, outcome.matches[n].spans)});
-    }
+    verdict.gives = expectationOf(outcome);
     compareMatches(expected, outcome.count > 0, verdict.failures);
     compareCount(expected, outcome.count, verdict.failures);
     for (const ListedExpectation& want : expected.listed) {
@@ -123,10 +125,8 @@ void checkReplace(const PreparedExpression& expression, const CaseSuite& suite, 
                                                    cancel, suite.options.format, suite.options.match);
     verdict.status = outcome.summary.status;
     if (failedOutright(outcome.summary, verdict)) return;
-    const std::string replaced = withLineFeeds(codePage932ToUtf8(outcome.text));
-    verdict.gives.matches = outcome.count > 0;
-    verdict.gives.count = outcome.count;
-    verdict.gives.replaced = replaced;
+    verdict.gives = expectationOf(outcome);
+    const std::string& replaced = *verdict.gives.replaced;
     compareMatches(expected, outcome.count > 0, verdict.failures);
     compareCount(expected, outcome.count, verdict.failures);
     if (expected.replaced && withLineFeeds(*expected.replaced) != replaced) {
@@ -139,11 +139,46 @@ void checkReplace(const PreparedExpression& expression, const CaseSuite& suite, 
 
 }  // namespace
 
+CaseExpectation expectationOf(const MatchOutcome& outcome) {
+    CaseExpectation expect;
+    if (!answered(outcome)) return expect;
+    expect.matches = outcome.status == MatchStatus::matched;
+    if (*expect.matches) expect.groups = groupsOf(outcome.groups, outcome.spans);
+    return expect;
+}
+
+CaseExpectation expectationOf(const SearchOutcome& outcome) {
+    CaseExpectation expect;
+    if (!answered(outcome.summary)) return expect;
+    expect.matches = outcome.count > 0;
+    expect.count = outcome.count;
+    for (std::size_t n = 0; n < outcome.matches.size() && n < keptListedMatches; ++n) {
+        expect.listed.push_back({n + 1, groupsOf(outcome.matches[n].groups, outcome.matches[n].spans)});
+    }
+    return expect;
+}
+
+CaseExpectation expectationOf(const ReplaceOutcome& outcome) {
+    CaseExpectation expect;
+    if (!answered(outcome.summary)) return expect;
+    expect.matches = outcome.count > 0;
+    expect.count = outcome.count;
+    expect.replaced = withLineFeeds(codePage932ToUtf8(outcome.text));
+    return expect;
+}
+
+JoinedText caseText(const CaseSuite& suite, const TestCase& testCase) {
+    const NarrowText narrow = utf8ToCodePage932(testCase.text);
+    return keepsLines(suite.options.lines, suite.mode != SuiteMode::match) ? keepUserLines(narrow) : joinUserLines(narrow);
+}
+
 CaseVerdict checkCase(const PreparedExpression& expression, const CaseSuite& suite, const TestCase& testCase,
                       const std::atomic<bool>* cancel) {
-    const bool searching = suite.mode != SuiteMode::match;
-    const NarrowText narrow = utf8ToCodePage932(testCase.text);
-    const JoinedText text = keepsLines(suite.options.lines, searching) ? keepUserLines(narrow) : joinUserLines(narrow);
+    return checkCase(expression, suite, testCase, caseText(suite, testCase), cancel);
+}
+
+CaseVerdict checkCase(const PreparedExpression& expression, const CaseSuite& suite, const TestCase& testCase,
+                      const JoinedText& text, const std::atomic<bool>* cancel) {
     CaseVerdict verdict;
     switch (suite.mode) {
         case SuiteMode::match: checkMatch(expression, suite, text, testCase.expect, cancel, verdict); break;

@@ -12,7 +12,9 @@
 
 #include "compose/case_suite.h"
 #include "compose/match_outcome.h"
+#include "compose/search_service.h"
 #include "prepared/prepared_expression.h"
+#include "text/text_join.h"
 
 namespace tarnwick {
 
@@ -25,10 +27,22 @@ struct CaseVerdict {
     MatchStatus status = MatchStatus::noMatch;  // of the whole match, or of the search
 };
 
-// `expression` is prepared with the suite's syntax options. Throws
-// MatchCancelled when `cancel` is set meanwhile.
+// The case's text as the suite's mode and options evaluate it: converted
+// once, where one text is checked on every key.
+JoinedText caseText(const CaseSuite& suite, const TestCase& testCase);
+
+// `expression` is prepared with the suite's syntax options; `text` is
+// caseText's. Throws MatchCancelled when `cancel` is set meanwhile.
+CaseVerdict checkCase(const PreparedExpression& expression, const CaseSuite& suite, const TestCase& testCase,
+                      const JoinedText& text, const std::atomic<bool>* cancel = nullptr);
 CaseVerdict checkCase(const PreparedExpression& expression, const CaseSuite& suite, const TestCase& testCase,
                       const std::atomic<bool>* cancel = nullptr);
+
+// An answer as a case's expectation: what "Add the Text as a case" keeps of
+// the Result. None of it (no `matches`) for an invalid expression or a stop.
+CaseExpectation expectationOf(const MatchOutcome& outcome);
+CaseExpectation expectationOf(const SearchOutcome& outcome);
+CaseExpectation expectationOf(const ReplaceOutcome& outcome);
 
 // "expected … — got …": the status line's words for a case.
 std::string caseSummary(const TestCase& testCase, const CaseVerdict& verdict);

@@ -16,3 +16,6 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(tr -d '\n' < "$work/display")"
+# Each run starts as a new user would: no session of an earlier run (or of
+# the developer's own window) is restored, and none is left behind.
+export TARNWICK_CONFIG_DIR="$work/settings"

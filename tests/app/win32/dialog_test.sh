@@ -8,6 +8,8 @@ exe=$1
 probe_exe=$2
 source "$(dirname "$0")/../virtual_display.sh"
 source "$(dirname "$0")/expect_exit.sh"
+# The settings folder as Windows names it: the Unix path on Wine's Z: drive.
+export TARNWICK_CONFIG_DIR="Z:$TARNWICK_CONFIG_DIR"
 # A Japanese system with an English interface; the Japanese interface is checked at the end.
 export WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8
 unset LC_ALL
