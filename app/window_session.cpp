@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "file_store.h"
+#include "language/translation.h"
 #include "kept_cases.h"
 #include "suite_file.h"
 
@@ -62,7 +63,7 @@ std::string sessionPath() {
 bool keepSession(const WindowSession& session, std::string& error) {
     const std::string path = sessionPath();
     if (path.empty()) {
-        error = "no settings folder";
+        error = tr("There is no folder for the settings");
         return false;
     }
     return common::replaceFile(path, writeSession(session), error);

@@ -33,9 +33,10 @@ MainWindow::MainWindow()
     recolour();
     presenter_ = std::make_unique<app::BoxesPresenter>(static_cast<app::WindowLoop&>(*this),
                                                        static_cast<app::WindowBoxes&>(*this), app::BoxLines::lineFeeds);
+    cases_ = std::make_unique<app::CasesController>(static_cast<app::CasesWindowSide&>(*this), *presenter_);
     connectSignals();
     show_all_children();
-    restoreSession();
+    cases_->restoreSession();
     expressionBox_.grab_focus();
 }
 
@@ -56,14 +57,12 @@ void MainWindow::connectSignals() {
     });
     textBox_.get_buffer()->signal_changed().connect([this] {
         windowMessage_ = false;
-        if (!showingCase_ && caseInText_) {
-            caseInText_.reset();  // the Text is the user's again
-            casesPane_.forgetChoice();
-        }
+        cases_->textChanged();
+        if (!cases_->showsCase()) casesPane_.forgetChoice();
         presenter_->textChanged();
     });
     // Whichever way the window closes (Escape, the title bar, the desktop's end), the next start finds it as it was.
-    signal_hide().connect([this] { keepSessionNow(); });
+    signal_hide().connect([this] { cases_->keepSession(); });
     for (auto [button, mode] : {std::pair{&matchMode_, app::Mode::match}, std::pair{&searchMode_, app::Mode::search},
                                 std::pair{&replaceMode_, app::Mode::replace}}) {
         button->signal_toggled().connect([this, button = button, mode = mode] {
@@ -141,6 +140,7 @@ void MainWindow::showResult(const std::string& result, const app::ShownResult& s
 
 MainWindow::~MainWindow() {
     pasteScroll_.disconnect();
+    cases_.reset();
     presenter_.reset();
 }
 

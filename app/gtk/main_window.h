@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "cases_controller.h"
 #include "cases_pane.h"
 #include "edit_history.h"
-#include "kept_cases.h"
 #include "boxes_presenter.h"
 #include "group_marks.h"
 #include "options_menu.h"
@@ -32,7 +32,7 @@
 
 namespace tarnwick::gtk {
 
-class MainWindow : public Gtk::Window, public app::WindowBoxes, private app::WindowLoop {
+class MainWindow : public Gtk::Window, public app::WindowBoxes, private app::WindowLoop, private app::CasesWindowSide {
 public:
     MainWindow();
     ~MainWindow() override;
@@ -48,21 +48,17 @@ private:
     void layOut();
     // The Cases menu and list (cases_actions.cpp).
     void buildCasesMenu();
-    void newCases();
-    // Where the suite open holds unsaved cases: whether the user lets them go (saved or left).
-    bool mayLeaveCases();
-    void openCases();
-    void saveCases(bool choosePlace);
-    void addTextAsCase();
-    void caseChosen(std::size_t index);
-    // A suite's expression, mode and options into the boxes, and its cases into the list.
-    void takeSuite(const CaseSuite& suite);
-    void casesChanged();
-    // The status line says what the window did with the cases (not an evaluation).
-    void sayAboutCases(const std::string& message);
-    // The window as it was closed, and as it is now for the next start (window_session.h).
-    void restoreSession();
-    void keepSessionNow();
+    std::optional<std::string> chooseSuiteToOpen() override;
+    std::optional<std::string> chooseWhereToSave(const std::string& current) override;
+    Unsaved askAboutUnsaved(const std::string& title) override;
+    void takeSettings(const std::string& expression, const app::ModeSettings& mode) override;
+    void putText(const std::string& text) override;
+    void sayAboutCases(const std::string& message) override;
+    void showCasesList(bool open, const std::string& title, const std::vector<TestCase>& cases) override;
+    void showCasesTitle(const std::string& title) override;
+    std::string currentExpression() override { return expressionText(); }
+    std::string currentText() override { return textText(); }
+    app::ModeSettings currentMode() override { return modeSettings(); }
     void connectSignals();
     void recordEdits();
     // The road's calls on GTK's loop (window_loop.h).
@@ -112,10 +108,7 @@ private:
     Gtk::MenuItem casesItem_;
     Gtk::Menu casesMenu_;
     std::vector<std::unique_ptr<Gtk::MenuItem>> casesItems_;
-    app::KeptCases keptCases_;
-    CasesPane casesPane_{[this](std::size_t index) { caseChosen(index); }};
-    std::optional<std::size_t> caseInText_;  // the chosen case whose text the Text box holds unchanged
-    bool showingCase_ = false;               // the window is writing a case's text into Text
+    CasesPane casesPane_{[this](std::size_t index) { cases_->choose(index); }};
     Gtk::Box boxes_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Box expressionRow_{Gtk::ORIENTATION_HORIZONTAL};  // Expression's label and the mode switch
     Gtk::Label expressionLabel_{"Expression"};
@@ -165,7 +158,8 @@ private:
     Glib::RefPtr<Gtk::TextTag> furthestTag_;
     std::optional<std::size_t> furthest_;
     Glib::Dispatcher outcomesArrived_;
-    std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker wakes the dispatcher
+    std::unique_ptr<app::BoxesPresenter> presenter_;  // its evaluator's worker wakes the dispatcher
+    std::unique_ptr<app::CasesController> cases_;     // last: it asks the presenter
 };
 
 }  // namespace tarnwick::gtk
