@@ -6,6 +6,10 @@
 #include <string>
 
 #include "boxes_presenter.h"
+#include "case_files.h"
+#include "cases_controller.h"
+#include "cases_window.h"
+#include "language/translation.h"
 #include "mode_switch.h"
 #include "options_menu.h"
 #include "text/code_page.h"
@@ -35,9 +39,21 @@ std::string readBox(HWND box) {
     return codepage::encodeUtf8(text.data(), text.size());
 }
 
+std::wstring wide(const std::string& utf8) { return codepage::decodeUtf8(utf8.data(), utf8.size()); }
+
+// A box's lines as an edit control holds them: each line break CR LF.
+std::wstring withReturns(const std::string& utf8) {
+    std::wstring text;
+    for (wchar_t c : wide(utf8)) {
+        if (c == L'\n' && (text.empty() || text.back() != L'\r')) text += L'\r';
+        text += c;
+    }
+    return text;
+}
+
 // The dialog as the road from the boxes to the screen sees it: its loop
-// (timers and a posted message) and its boxes.
-class Dialog final : public app::WindowLoop, public app::WindowBoxes {
+// (timers and a posted message) and its boxes; and as the kept cases see it.
+class Dialog final : public app::WindowLoop, public app::WindowBoxes, public app::CasesWindowSide {
 public:
     explicit Dialog(HWND dialog)
         : dialog_(dialog),
@@ -51,12 +67,26 @@ public:
         for (HWND box : {expressionBox_, textBox_}) SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
         attachResultBox(resultBox_);
         presenter_ = std::make_unique<app::BoxesPresenter>(*this, *this, app::BoxLines::crLf);
+        cases_ = std::make_unique<app::CasesController>(*this, *presenter_);
+        casesWindow_ = std::make_unique<CasesWindow>(
+            dialog, CasesWindow::Actions{[this] { cases_->startNew(); }, [this] { cases_->open(); },
+                                         [this] { cases_->save(false); }, [this] { cases_->save(true); },
+                                         [this] { cases_->addText(); },
+                                         [this](std::size_t index) { cases_->choose(index); }});
+        AppendMenuW(GetSystemMenu(dialog, FALSE), MF_STRING, casesSystemCommand, wide(tr("Cases…")).c_str());
     }
-    ~Dialog() override { presenter_.reset(); }
+    ~Dialog() override {
+        cases_.reset();
+        presenter_.reset();
+    }
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
     app::BoxesPresenter& presenter() { return *presenter_; }
+    app::CasesController& cases() { return *cases_; }
+    void showCasesWindow() { casesWindow_->show(); }
+    // A box changed: the window's message about the cases gives way to the evaluation's.
+    void boxesChanged() { casesMessage_ = false; }
     HWND expressionBox() const { return expressionBox_; }
 
     void scheduleSubmission() override { SetTimer(dialog_, submissionTimer, USER_TIMER_MINIMUM, nullptr); }
@@ -77,7 +107,9 @@ public:
     }
 
     void setMode(app::Mode mode) {
-        if (modes_.setMode(mode)) presenter_->modeChanged();
+        if (!modes_.setMode(mode)) return;
+        casesMessage_ = false;
+        presenter_->modeChanged();
     }
     void formatChanged() {
         if (modes_.mode() == app::Mode::replace) presenter_->modeChanged();
@@ -85,6 +117,7 @@ public:
     // A WM_SYSCOMMAND of the Options submenu; false for any other.
     bool chooseOption(WPARAM command) {
         if (!options_.choose(command)) return false;
+        casesMessage_ = false;
         presenter_->modeChanged();
         return true;
     }
@@ -94,10 +127,48 @@ public:
     }
     void showStatus(const std::string& status) override {
         status_ = status;
-        showStatusLine(statusLine_, status);
+        if (!casesMessage_) showStatusLine(statusLine_, status);
     }
     // The libraries' answers in full under the sentence, in its tooltip.
-    void showLibraries(const std::string& inFull) override { showStatusLine(statusLine_, status_, inFull); }
+    void showLibraries(const std::string& inFull) override {
+        if (!casesMessage_) showStatusLine(statusLine_, status_, inFull);
+    }
+    void showCases(const app::CasesShown& cases) override {
+        casesWindow_->showRows(cases);
+        cases_->verdictsArrived(cases);
+    }
+
+    // The kept cases' questions and the boxes they fill (cases_controller.h).
+    std::optional<std::string> chooseSuiteToOpen() override { return chooseSuiteFile(dialog_, false, {}); }
+    std::optional<std::string> chooseWhereToSave(const std::string& current) override {
+        return chooseSuiteFile(dialog_, true, current);
+    }
+    Unsaved askAboutUnsaved(const std::string& title) override { return askAboutUnsavedCases(dialog_, title); }
+    void takeSettings(const std::string& expression, const app::ModeSettings& mode) override {
+        options_.setOptions(mode.options);
+        SetWindowTextW(modes_.formatBox(), wide(mode.format).c_str());
+        modes_.setMode(mode.mode);
+        presenter_->modeChanged();
+        SetWindowTextW(expressionBox_, wide(expression).c_str());
+    }
+    void putText(const std::string& text) override { SetWindowTextW(textBox_, withReturns(text).c_str()); }
+    void sayAboutCases(const std::string& message) override {
+        showStatusLine(statusLine_, message);
+        casesMessage_ = true;
+    }
+    void showCasesList(bool open, const std::string& title, const std::vector<TestCase>& cases) override {
+        if (!open) {
+            ShowWindow(casesWindow_->handle(), SW_HIDE);
+            return;
+        }
+        casesWindow_->setTitle(title);
+        casesWindow_->showUnchecked(cases);
+        casesWindow_->show();
+    }
+    void showCasesTitle(const std::string& title) override { casesWindow_->setTitle(title); }
+    std::string currentExpression() override { return expressionText(); }
+    std::string currentText() override { return textText(); }
+    app::ModeSettings currentMode() override { return modeSettings(); }
 
 private:
     HWND dialog_;
@@ -106,9 +177,12 @@ private:
     HWND resultBox_;
     HWND statusLine_;
     std::string status_;  // the evaluation's sentence, for the tooltip under which the libraries answer
+    bool casesMessage_ = false;  // the status line says what the window did with the cases
     ModeSwitch modes_;
     OptionsMenu options_;
-    std::unique_ptr<app::BoxesPresenter> presenter_;  // last: its evaluator's worker posts to the dialog
+    std::unique_ptr<app::BoxesPresenter> presenter_;  // its evaluator's worker posts to the dialog
+    std::unique_ptr<app::CasesController> cases_;
+    std::unique_ptr<CasesWindow> casesWindow_;
 };
 
 // Kept for the life of the dialog.
@@ -120,24 +194,34 @@ void initialise(HWND dialog) {
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN));
     SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     dialogObject = std::make_unique<Dialog>(dialog);
+    dialogObject->cases().restoreSession();
     SetFocus(dialogObject->expressionBox());
 }
 
 INT_PTR command(HWND dialog, WORD id, WORD notification) {
     switch (id) {
         case IDC_EXPRESSION:
-            if (notification == EN_CHANGE) dialogObject->presenter().expressionChanged();
+            if (notification != EN_CHANGE) return TRUE;
+            dialogObject->boxesChanged();
+            dialogObject->presenter().expressionChanged();
             return TRUE;
         case IDC_TEXT:
-            if (notification == EN_CHANGE) dialogObject->presenter().textChanged();
+            if (notification != EN_CHANGE) return TRUE;
+            dialogObject->boxesChanged();
+            dialogObject->cases().textChanged();
+            dialogObject->presenter().textChanged();
             return TRUE;
         case IDC_FORMAT:
-            if (notification == EN_CHANGE) dialogObject->formatChanged();
+            if (notification != EN_CHANGE) return TRUE;
+            dialogObject->boxesChanged();
+            dialogObject->formatChanged();
             return TRUE;
         case IDC_RESULT:
             if (notification == EN_CHANGE) resultBoxChanged();
             return TRUE;
         case IDCANCEL:
+            // Escape or the close box: the next start finds the window as it was.
+            dialogObject->cases().keepSession();
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         case IDM_VERSION:
@@ -174,6 +258,10 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             if (!dialogObject) return FALSE;
             return command(dialog, LOWORD(wParam), HIWORD(wParam));
         case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == casesSystemCommand && dialogObject) {
+                dialogObject->showCasesWindow();
+                return TRUE;
+            }
             if (const auto mode = ModeSwitch::ofSystemCommand(wParam); mode && dialogObject) {
                 dialogObject->setMode(*mode);
                 return TRUE;

@@ -18,6 +18,11 @@ public:
     // Takes a WM_SYSCOMMAND that names one of its items; false for any other.
     bool choose(WPARAM command);
     const RegexOptions& options() const { return options_; }
+    // The items checked as `options` has them (a suite's, the last session's).
+    void setOptions(const RegexOptions& options) {
+        options_ = options;
+        showChecks();
+    }
 
 private:
     void showChecks();

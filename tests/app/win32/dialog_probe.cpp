@@ -17,6 +17,9 @@
 //   version-boxes        how many Version boxes are open, then the text of the newest
 //   dismiss-version-boxes  presses OK on every open Version box
 //   close                asks the dialog to close, as its close box does
+//   cases                the Cases window's heading, then each row of its list (UTF-8 lines)
+//   cases-centre ID      the screen position of the middle of the Cases window's control ID
+//   cases-row-centre N   the screen position of the middle of its list's row N (from 0)
 //   responsive           the milliseconds the dialog's thread took to answer WM_NULL, or "hung" after 100 ms
 //   clipboard            the clipboard's Unicode text, as UTF-8
 //   tooltip ID           the tooltip text of control ID, as UTF-8
@@ -272,6 +275,28 @@ int main(int argc, char** argv) {
     } else if (verb == "syscommand" && argc == 3) {
         // An item of the system menu, as a click on it sends it.
         PostMessageA(findDialog(), WM_SYSCOMMAND, static_cast<WPARAM>(std::strtoul(argv[2], nullptr, 0)), 0);
+    } else if (verb == "cases") {
+        HWND cases = FindWindowW(L"TarnwickCases", nullptr);
+        if (cases == nullptr) return 1;
+        std::string out = utf8Of(textOfW(GetDlgItem(cases, 2))) + "\n";
+        HWND list = GetDlgItem(cases, 1);
+        const auto rows = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT row = 0; row < rows; ++row) {
+            std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+            out += utf8Of(text) + "\n";
+        }
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } else if (verb == "cases-centre" && argc == 3) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(FindWindowW(L"TarnwickCases", nullptr), std::atoi(argv[2])), &r);
+        std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    } else if (verb == "cases-row-centre" && argc == 3) {
+        HWND list = GetDlgItem(FindWindowW(L"TarnwickCases", nullptr), 1);
+        RECT r{};
+        GetWindowRect(list, &r);
+        const auto height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+        std::printf("%ld %ld\n", (r.left + r.right) / 2, r.top + 2 + static_cast<long>(height * std::atoi(argv[2]) + height / 2));
     } else if (verb == "close") {
         PostMessageA(findDialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (verb == "dismiss-version-boxes") {

@@ -288,6 +288,66 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     [ "$status" = 1 ] || fail "exit status under $LANG after the close box: $status, not 1"
 done
 
+# Kept cases: a session that names a suite opens it in the Cases window, the
+# failing case first; a key that makes it pass, a case chosen with the pointer,
+# the Text added as a case and saved; the session kept by the close box.
+export LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8
+settings=${TARNWICK_CONFIG_DIR#Z:}
+mkdir -p "$settings"
+cat > "$settings/postcodes.json" <<'SUITE'
+{"tarnwick-cases": 1, "expression": "〒[0-9]{3}-[0-9]{4}", "cases": [
+  {"name": "ASCII digits", "text": "〒100-0001", "expect": {"matches": true}},
+  {"name": "full-width digits", "text": "〒１００-０００１", "expect": {"matches": true}},
+  {"name": "too short", "text": "〒100-001", "expect": {"matches": false}}]}
+SUITE
+printf '{"tarnwick-session": 1, "text": "〒100-0001", "suite": "Z:%s/postcodes.json", "window": {"tarnwick-cases": 1, "expression": "〒[0-9]{3}-[0-9]{4}", "mode": "match", "cases": []}}' \
+    "$settings" > "$settings/session.json"
+# expect_cases WHAT LINES: the Cases window's heading and rows, one a line.
+expect_cases() {
+    local seen
+    for _ in $(seq 50); do
+        seen=$(probe cases | tr -d '\r')
+        [ "$seen" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: the Cases window shows '$seen'"
+}
+wine "$exe" &
+pid=$!
+if probe wait; then
+    expect_wide "the session's expression" 1024 '〒[0-9]{3}-[0-9]{4}'
+    expect_cases "the failing case first" "Cases: postcodes.json   ✓ 2  ✗ 1
+✗  full-width digits
+✓  ASCII digits
+✓  too short"
+    set_box 1024 '〒\d{3}-\d{4}'
+    expect_cases "a key that makes it pass" "Cases: postcodes.json   ✓ 3  ✗ 0
+✓  ASCII digits
+✓  full-width digits
+✓  too short"
+    xdotool mousemove $(probe cases-row-centre 2) click 1
+    expect_wide "the chosen case's text" 1028 '〒100-001'
+    expect_wide "its verdict" 1030 '«too short»: as expected — No match: the expression must describe the whole text'
+    set_box 1028 '〒１２３-４５６７'
+    expect_wide "the Result of the Text to keep" 1029 'group[0] [〒１２３-４５６７]\r\n'
+    xdotool mousemove $(probe cases-centre 7) click 1
+    expect_cases "the Text added as a case" "Cases: postcodes.json *   ✓ 4  ✗ 0
+✓  ASCII digits
+✓  full-width digits
+✓  too short
+✓  Case 4"
+    xdotool mousemove $(probe cases-centre 5) click 1
+    for _ in $(seq 50); do grep -q '"Case 4"' "$settings/postcodes.json" && break; sleep 0.1; done
+    grep -q '"expression": "〒\\\\d{3}-\\\\d{4}"' "$settings/postcodes.json" && grep -q '"Case 4"' "$settings/postcodes.json" ||
+        fail "Save wrote the suite: $(cat "$settings/postcodes.json")"
+    probe close
+    wait "$pid"
+    python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); sys.exit(s["text"] != "〒１２３-４５６７" or "unsaved" in s)' \
+        "$settings/session.json" || fail "the session kept by the close box: $(cat "$settings/session.json")"
+else
+    fail "the dialog did not appear with a suite in its session"
+fi
+
 # With a Japanese interface the dialog speaks Japanese: its status line and the Result's markers.
 unset LC_MESSAGES
 export LANG=ja_JP.UTF-8
