@@ -23,6 +23,7 @@
 #include "text/line_ends.h"
 #include "reference_pipelines.h"
 #include "fastest_run.h"
+#include "cases_bench.h"
 #include "furthest_bench.h"
 #include "library_bench.h"
 #include "window_text.h"
@@ -353,6 +354,7 @@ int main(int argc, char** argv) {
     tarnwick::bench::addSearchBenchmarks();
     tarnwick::bench::addLibraryBenchmarks();
     tarnwick::bench::addFurthestBenchmarks();
+    tarnwick::bench::addCasesBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
