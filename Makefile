@@ -48,7 +48,7 @@ test-sanitize: deps
 # tests of a recursion millions of frames deep, which ThreadSanitizer's own
 # record of the calls (a fixed number of frames per thread) cannot follow.
 BUILD_THREAD ?= build-thread
-THREAD_TESTS := ^(Evaluator|BoxesPresenter|Modes/PreparedState|LargeStack|Guards|LibraryEngines)\.
+THREAD_TESTS := ^(Evaluator|BoxesPresenter|Modes/PreparedState|LargeStack|Guards|LibraryEngines|KeptCasesInTheEvaluator|Keys/CasesOnEveryKey)\.
 DEEP_TESTS := ^(LargeStack\.ALargeStackThreadsMatchesNeedNoHandOff|Guards\.(MebibyteTextsGiveTheirResult|RecursionDeeperThanTheStackStopsWithCode12|TextsFarBeyondTheWindowsLimitStillMatch|AMatchDeeperThanTheCallersStackAllowsStillMatches|HugePatternsAreRefusedNotCrashed))$$
 test-thread: deps
 	cmake -S . -B $(BUILD_THREAD) $(OURS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_THREAD_SANITIZE=ON -DTARNWICK_BENCH=OFF \

@@ -10,7 +10,7 @@ for f in aesEncrypt aesDecrypt aesEncrypt_ECC aesDecrypt_ECC; do
 done
 for dll in $(sed -n 's/^\s*DLL Name: //p' <<< "$exports"); do
     case "${dll,,}" in
-        kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | bcrypt.dll | advapi32.dll | comctl32.dll) ;;
+        kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | bcrypt.dll | advapi32.dll | comctl32.dll | comdlg32.dll) ;;
         *) echo "FAIL needs $dll"; failures=$((failures + 1)) ;;
     esac
 done

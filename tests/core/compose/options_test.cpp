@@ -152,10 +152,15 @@ MatchFlags flag(bool MatchFlags::*member) {
 // MinGW's folds through the C runtime's towlower, which the conversions'
 // Japanese locale makes fold as this engine does: asked when the row runs.
 constexpr const char* noMatchWhereAsciiOnly = "no match, where the classic locale folds ASCII only";
+// The same where towlower gives ς and Σ one lower case: the C runtime's keeps ς as it is.
+constexpr const char* noMatchUnlessSigmasFold = "no match, where ς and Σ fold apart";
 
 const char* libstdcxxExpected(const Row& row) {
-    if (row.libstdcxx != noMatchWhereAsciiOnly) return row.libstdcxx != nullptr ? row.libstdcxx : row.result;
     const auto& classic = std::use_facet<std::ctype<wchar_t>>(std::locale::classic());
+    if (row.libstdcxx == noMatchUnlessSigmasFold) {
+        return classic.tolower(L'\u03A3') == classic.tolower(L'\u03C2') ? row.result : "no match";
+    }
+    if (row.libstdcxx != noMatchWhereAsciiOnly) return row.libstdcxx != nullptr ? row.libstdcxx : row.result;
     return classic.tolower(L'\uFF21') == L'\uFF41' ? row.result : "no match";
 }
 
@@ -176,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"icaseFullwidthRange", Ask::match, "[Ａ-Ｚ]+", "ａｂ", icase(), "match [ａｂ]",
             noMatchWhereAsciiOnly},
         Row{"icaseGreek", Ask::match, "σ", "Σ", icase(), "match [Σ]", noMatchWhereAsciiOnly},
-        Row{"icaseFinalSigma", Ask::match, "\\u03C2", "Σ", icase(), "match [Σ]", noMatchWhereAsciiOnly},
+        Row{"icaseFinalSigma", Ask::match, "\\u03C2", "Σ", icase(), "match [Σ]", noMatchUnlessSigmasFold},
         Row{"icaseCyrillic", Ask::match, "жё", "ЖЁ", icase(), "match [ЖЁ]", noMatchWhereAsciiOnly},
         Row{"icaseRoman", Ask::match, "ⅰ", "Ⅰ", icase(), "match [Ⅰ]", noMatchWhereAsciiOnly},
         Row{"icaseKanaHasNoCase", Ask::match, "あ", "ア", icase(), "no match"},
