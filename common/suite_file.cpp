@@ -288,7 +288,9 @@ private:
             const std::string at = path + "/" + key;
             const std::size_t group = numberOf(key, at);
             if (!value.is_null() && !value.is_string()) throw Fault{at, tr("a group is text, or null where it took no part")};
-            groups.push_back({group, value.is_null() ? std::nullopt : std::optional(value.get<std::string>())});
+            GroupExpectation& expectation = groups.emplace_back();
+            expectation.group = group;
+            if (!value.is_null()) expectation.text = value.get<std::string>();
         }
         std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.group < b.group; });
         return groups;

@@ -44,12 +44,12 @@ OptionsMenu::OptionsMenu(std::function<void()> changed) : changed_(std::move(cha
     rule(tr("^ $ at the text's ends only (the standard: GCC, Clang, Microsoft since 2025)"), LineRule::textEnds, false);
     rule("multiline", LineRule::lineBreaks, false);
     separate(menu_);
-    for (const auto& [name, member] : std::initializer_list<std::pair<const char*, bool MatchFlags::*>>{
+    for (const auto& named : std::initializer_list<std::pair<const char*, bool MatchFlags::*>>{
              {"match_not_bol", &MatchFlags::notBol}, {"match_not_eol", &MatchFlags::notEol},
              {"match_not_bow", &MatchFlags::notBow}, {"match_not_eow", &MatchFlags::notEow},
              {"match_any", &MatchFlags::any}, {"match_not_null", &MatchFlags::notNull},
              {"match_continuous", &MatchFlags::continuous}, {"match_prev_avail", &MatchFlags::prevAvail}}) {
-        flag(flagsMenu_, name, [member](RegexOptions& o) { o.match.*member = true; });
+        flag(flagsMenu_, named.first, [member = named.second](RegexOptions& o) { o.match.*member = true; });
     }
     flagsItem_.set_label(tr("Match flags"));
     flagsItem_.set_submenu(flagsMenu_);

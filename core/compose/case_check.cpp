@@ -31,7 +31,9 @@ std::string shown(const std::optional<std::string>& text) {
 std::vector<GroupExpectation> groupsOf(const GroupList& texts, const std::vector<std::optional<GroupSpan>>& spans) {
     std::vector<GroupExpectation> groups;
     for (std::size_t i = 0; i < spans.size() && i < texts.size(); ++i) {
-        groups.push_back({i, spans[i] ? std::optional(withLineFeeds(codePage932ToUtf8(texts[i]))) : std::nullopt});
+        GroupExpectation& group = groups.emplace_back();
+        group.group = i;
+        if (spans[i]) group.text = withLineFeeds(codePage932ToUtf8(texts[i]));
     }
     return groups;
 }

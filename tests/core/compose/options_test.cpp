@@ -59,7 +59,7 @@ std::string answerOf(const Row& row) {
             if (outcome.status != MatchStatus::matched) return "no match";
             std::vector<std::string> groups;
             for (const auto& span : outcome.spans) groups.push_back(textOf(prepared.wide.view(), span));
-            return "match " + joinedGroups(groups);
+            return std::string("match ").append(joinedGroups(groups));
         }
         case Ask::search: {
             const SearchOutcome outcome = searchPrepared(*expression, prepared, nullptr, listedMatchesLimit, row.options.match);
@@ -69,7 +69,8 @@ std::string answerOf(const Row& row) {
                 for (const auto& span : match.spans) {
                     groups.push_back(span ? textOf(prepared.wide.view(), GroupSpan{span->start, span->end}) : "-");
                 }
-                out += (out == "search" ? " " : ";") + joinedGroups(groups);
+                out += out == "search" ? " " : ";";
+                out += joinedGroups(groups);
             }
             return out;
         }
@@ -100,14 +101,15 @@ std::string libstdcxxAnswerOf(const Row& row) {
             if (answer.status != LibraryStatus::matched) return "no match";
             std::vector<std::string> groups;
             for (const auto& span : answer.groups) groups.push_back(textOf(wide, span));
-            return "match " + joinedGroups(groups);
+            return std::string("match ").append(joinedGroups(groups));
         }
         case Ask::search: {
             std::string out = "search";
             for (const GroupSpans& match : answer.matches) {
                 std::vector<std::string> groups;
                 for (const auto& span : match) groups.push_back(textOf(wide, span));
-                out += (out == "search" ? " " : ";") + joinedGroups(groups);
+                out += out == "search" ? " " : ";";
+                out += joinedGroups(groups);
             }
             return out;
         }
