@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Includes point down the road only.
 # The core's stages: text → pattern → match → growth | nomatch → prepared →
-# compose: a file may include its own stage, an earlier one, or language
+# explain → compose: a file may include its own stage, an earlier one, or language
 # (beside them all), never a later one; growth and nomatch both come after
 # match and do not include each other. Only match/ may include <regex>.
 # The programs: common/ (what both share) includes the core only; tools/ and
@@ -16,7 +16,7 @@ fault() { echo "$1"; faults=$((faults + 1)); }
 
 rank() {
   case $1 in
-    text) echo 0 ;; pattern) echo 1 ;; match) echo 2 ;; growth|nomatch) echo 3 ;; prepared) echo 4 ;; compose) echo 5 ;;
+    text) echo 0 ;; pattern) echo 1 ;; match) echo 2 ;; growth|nomatch) echo 3 ;; prepared) echo 4 ;; explain) echo 5 ;; compose) echo 6 ;;
     language) echo -1 ;;
     *) echo "" ;;
   esac

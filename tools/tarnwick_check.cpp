@@ -14,6 +14,8 @@
 #include "compose/search_service.h"
 #include "cpp_program.h"
 #include "growth/growth_analysis.h"
+#include "explain/expression_tree.h"
+#include "explain_output.h"
 #include "growth_output.h"
 #include "hint_json.h"
 #include "json_result.h"
@@ -42,23 +44,53 @@ std::optional<std::string> readExpressionFile(const std::string& path) {
     return expression;
 }
 
+// The expression of --analyse and --explain-expression in wide characters; none after a message when unreadable.
+std::optional<tarnwick::WideText> wideExpression(std::string expression, bool cp932, bool fromCpp) {
+    if (!cp932) expression = tarnwick::utf8ToCodePage932(expression);
+    tarnwick::WideText pattern = tarnwick::toWideString(expression);
+    if (!fromCpp) return pattern;
+    auto read = tarnwick::fromCppLiteral(pattern);
+    if (!read.text) {
+        std::cerr << "tarnwick-check: " << read.reason << '\n';
+        return std::nullopt;
+    }
+    return std::move(*read.text);
+}
+
+// --explain-expression: the expression's tree, each part in words; 0 for a valid expression, 2 for an invalid one.
+int explainExpressionTree(const std::string& expression, const std::string& path, bool cp932, bool fromCpp, bool json,
+                          const tarnwick::SyntaxOptions& options) {
+    if (!path.empty()) {
+        std::cerr << "tarnwick-check: "
+                  << tarnwick::tr("--explain-expression reads no text; give only the EXPRESSION (see --help)") << '\n';
+        return tarnwick::tools::usageExitStatus;
+    }
+    const auto pattern = wideExpression(expression, cp932, fromCpp);
+    if (!pattern) return tarnwick::tools::usageExitStatus;
+    const auto prepared = tarnwick::PreparedExpression::prepareWide(*pattern, nullptr, options);
+    if (prepared->valid()) (void)prepared->growth();  // the tree names the part that makes the work grow
+    if (json) {
+        // Scripts read the same sentences in every language, as every JSON of this program.
+        const tarnwick::InEnglish english;
+        nlohmann::json out{{"tree", tarnwick::tools::explainedJson(tarnwick::explainExpression(*prepared))}};
+        tarnwick::tools::writeOutput(out.dump() + "\n");
+    } else {
+        const std::string text = tarnwick::explainedText(tarnwick::explainExpression(*prepared));
+        tarnwick::tools::writeOutput(cp932 ? tarnwick::utf8ToCodePage932(text) : text);
+    }
+    return static_cast<int>(prepared->valid() ? groupsListed : invalidExpression);
+}
+
 // --analyse: the expression alone.
-int analyseExpression(std::string expression, const std::string& path, bool cp932, bool fromCpp, bool json,
+int analyseExpression(const std::string& expression, const std::string& path, bool cp932, bool fromCpp, bool json,
                       const tarnwick::SyntaxOptions& options) {
     if (!path.empty()) {
         std::cerr << "tarnwick-check: " << tarnwick::tr("--analyse reads no text; give only the EXPRESSION (see --help)") << '\n';
         return tarnwick::tools::usageExitStatus;
     }
-    if (!cp932) expression = tarnwick::utf8ToCodePage932(expression);
-    tarnwick::WideText pattern = tarnwick::toWideString(expression);
-    if (fromCpp) {
-        auto read = tarnwick::fromCppLiteral(pattern);
-        if (!read.text) {
-            std::cerr << "tarnwick-check: " << read.reason << '\n';
-            return tarnwick::tools::usageExitStatus;
-        }
-        pattern = std::move(*read.text);
-    }
+    const auto read = wideExpression(expression, cp932, fromCpp);
+    if (!read) return tarnwick::tools::usageExitStatus;
+    const tarnwick::WideText& pattern = *read;
     const auto prepared = tarnwick::PreparedExpression::prepareWide(pattern, nullptr, options);
     try {
         if (const tarnwick::RegexError* error = prepared->error()) throw *error;
@@ -218,6 +250,7 @@ int main(int argc, char** argv) {
     bool cpp = false;
     bool fromCpp = false;
     bool analyse = false;
+    bool explainTree = false;
     bool search = false;
     std::string format;
     bool firstOnly = false;
@@ -248,6 +281,13 @@ int main(int argc, char** argv) {
                     "match and for a search: linear, polynomial or exponential, with an attack text (prefix, pump "
                     "repeated n times, suffix), where in the expression it lies and the steps measured at each size"))
         ->excludes(cppFlag);
+    app.add_flag("--explain-expression", explainTree,
+                 tr("Read no text; print the expression's tree, each part with what it matches in words and what "
+                    "GCC's libstdc++ and Clang's libc++ make of it otherwise (with --json: \"tree\", each node's "
+                    "kind, start, end, text, sentence, notes and children); exit status 0, or 2 for an invalid "
+                    "expression, whose tree stops at its error"))
+        ->excludes(cppFlag)
+        ->excludes(app.get_option("--analyse"));
     auto* searchFlag = app.add_flag(
         "--search", search,
         tr("List every match in the text from left to right, as a program's std::regex_iterator loop finds them, "
@@ -303,6 +343,7 @@ int main(int argc, char** argv) {
         }
         const auto options = tarnwick::tools::optionsOf(optionArguments, firstOnly);
         if (!options) return tarnwick::tools::usageExitStatus;
+        if (explainTree) return explainExpressionTree(expression, path, cp932, fromCpp, json, options->syntax);
         if (analyse) return analyseExpression(expression, path, cp932, fromCpp, json, options->syntax);
         auto input = tarnwick::tools::readInput("tarnwick-check", path);
         if (!input) return tarnwick::tools::usageExitStatus;

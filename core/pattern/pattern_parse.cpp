@@ -63,6 +63,7 @@ private:
             const NodeId next = parseAlternative();
             tree_[all].children.push_back(next);
         }
+        tree_[all].end = pos_;
         return all;
     }
 
@@ -76,16 +77,24 @@ private:
             // the expression costs a node, not one per character.
             if (!children.empty() && isLiteral(children.back()) && isLiteral(term) && term + 1 == tree_.nodes.size()) {
                 tree_[children.back()].text += tree_[term].text;
+                tree_[children.back()].end = tree_[term].end;
                 tree_.nodes.pop_back();
                 continue;
             }
             children.push_back(term);
         }
+        tree_[terms].end = pos_;
         return terms;
     }
 
-    // Term :: Assertion | Atom Quantifier?
+    // Term :: Assertion | Atom Quantifier?; each node ends where its text does.
     NodeId parseTerm() {
+        const NodeId term = parseUnendedTerm();
+        if (tree_[term].end == 0) tree_[term].end = pos_;
+        return term;
+    }
+
+    NodeId parseUnendedTerm() {
         const std::size_t start = pos_;
         const wchar_t c = peek();
         NodeId atom = 0;
@@ -131,6 +140,7 @@ private:
                 ++pos_;
                 atom = literal(start, c);
         }
+        tree_[atom].end = pos_;
         return parseQuantifier(atom, start);
     }
 
@@ -216,7 +226,8 @@ private:
         if (++depth_ > maxNesting) throw RegexError(PatternError::stack, opening);
         const NodeId body = parseDisjunction();
         tree_[group].children.push_back(body);
-        if (atEnd()) fail(PatternError::paren);
+        // An unclosed group is the fault of its '(', not of the end it runs into.
+        if (atEnd()) throw RegexError(PatternError::paren, opening);
         ++pos_;
         --depth_;
         if (number != 0) {

@@ -45,19 +45,28 @@ NodeId PatternReader::parseCharacterClass(PatternTree& tree) {
             return set;
         }
         const std::size_t rangeStart = pos_;
-        const ClassItem first = parseClassAtom();
+        ClassItem first = parseClassAtom();
+        first.start = rangeStart;
+        first.end = pos_;
         if (!(has(1) && peek() == L'-' && peek(1) != L']')) {
             items.push_back(first);
             continue;
         }
-        ++pos_;
-        const ClassItem last = parseClassAtom();
+        ClassItem dash{ClassItem::Kind::character, L'-'};
+        dash.start = pos_;
+        dash.end = ++pos_;
+        ClassItem last = parseClassAtom();
+        last.start = dash.end;
+        last.end = pos_;
         if (isSet(first)) {  // not a range: the set, a '-' and the next atom
-            items.insert(items.end(), {first, {ClassItem::Kind::character, L'-'}, last});
+            items.insert(items.end(), {first, dash, last});
             continue;
         }
         if (isSet(last) || last.first < first.first) throw RegexError(PatternError::range, rangeStart);
-        items.push_back({ClassItem::Kind::range, first.first, last.first});
+        ClassItem range{ClassItem::Kind::range, first.first, last.first};
+        range.start = rangeStart;
+        range.end = pos_;
+        items.push_back(range);
     }
 }
 

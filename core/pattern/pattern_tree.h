@@ -51,6 +51,8 @@ struct ClassItem {
     wchar_t first = 0;
     wchar_t last = 0;
     std::wstring_view name;  // points into the table of class names
+    std::size_t start = 0;   // where the parse found it in the pattern: [start, end)
+    std::size_t end = 0;
 };
 
 // A node's children are its tree's nodes at the places it names; a node may be
@@ -65,7 +67,7 @@ struct Node {
     bool negated = false;
     bool tookPartOnly = false;  // a participationReference that fails where the group took no part
     std::size_t position = 0;  // where it starts in the pattern
-    std::size_t end = 0;       // a repetition: where its quantifier ends
+    std::size_t end = 0;       // where it ends in the pattern (a repetition: past its quantifier)
     std::uint64_t min = 0;
     std::uint64_t max = 0;
     std::size_t number = 0;

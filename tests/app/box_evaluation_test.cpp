@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Match: 2 capture groups"},
         EvaluationCase{"fullwidthDigits", "\\d+", "１２３", "group[0] [１２３]\n", "Match, no capture groups"},
         EvaluationCase{"outsideCodePage", "(.)", "😀", "group[0] [?]\ngroup[1] [?]\n", "Match: 1 capture group"},
-        EvaluationCase{"invalid", "(", "x", "", "Invalid expression (5) at character 2: unmatched parenthesis"},
+        EvaluationCase{"invalid", "(", "x", "", "Invalid expression (5) at character 1: unmatched parenthesis"},
         EvaluationCase{"nothingToRepeat", "*a", "a", "", "Invalid expression (10) at character 1: nothing to repeat"},
         EvaluationCase{"workLimit", "(a+)+b", manyA, "", "Stopped (11): the match exceeded the engine's work limit"},
         EvaluationCase{"longerThanTheOldBuffers", longExpression, longText, longGroup, "Match: 1 capture group"}),
@@ -79,7 +79,7 @@ TEST(Evaluate, MarksCountCharactersOfEachBox) {
              {"(.)", "😀", {GroupSpan{0, 1}, GroupSpan{0, 1}}, {}, {}, {{0, 12}, {13, 25}}},  // one character as "?"
              {"b+", "a\nbbc", {}, GroupSpan{2, 4}, {}, {}},
              {"a{2,1}", "aa", {}, {}, 5, {}},
-             {"東(", "東", {}, {}, 2, {}},  // at the end of the expression
+             {"東(", "東", {}, {}, 1, {}},  // at the unclosed group's "("
              // An edit control's Result keeps each CR LF: two characters after each line.
              {"(a)(b)", "a\r\nb", {GroupSpan{0, 4}, GroupSpan{0, 1}, GroupSpan{3, 4}}, {}, {},
               {{0, 13}, {15, 27}, {29, 41}}, BoxLines::crLf},
@@ -198,7 +198,7 @@ TEST_F(WindowSequence, ClearingBothBoxesKeepsTheLastResult) {
 
 TEST_F(WindowSequence, WhatTheUserTypedIntoResultStaysUntilTheNextChange) {
     boxes.type(boxes.expressionText, "(a");
-    EXPECT_EQ(boxes.status, "Invalid expression (5) at character 3: unmatched parenthesis");
+    EXPECT_EQ(boxes.status, "Invalid expression (5) at character 1: unmatched parenthesis");
     boxes.clear(boxes.expressionText);
     boxes.result = "my notes";  // the Result box is editable
     boxes.clear(boxes.textText);  // both empty now

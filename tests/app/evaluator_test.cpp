@@ -97,8 +97,8 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
                {Step::libraries, "No match: stops at character 2 — expects «-»; found «ー» (a dash, U+30FC): the "
                                  "expression takes «-» here"}}},
              {"(", "ab",
-              {{Step::result, "Invalid expression (5) at character 2: unmatched parenthesis"},
-               {Step::libraries, "Invalid expression (5) at character 2: unmatched parenthesis"}}},
+              {{Step::result, "Invalid expression (5) at character 1: unmatched parenthesis"},
+               {Step::libraries, "Invalid expression (5) at character 1: unmatched parenthesis"}}},
              // A back reference to a group that took no part fails in libstdc++ (and in libc++, where installed).
              {"(?:(a)|b)\\1", "b",
               {{Step::result, "Match: 1 capture group"},

@@ -75,7 +75,7 @@ print(json.dumps(d, sort_keys=True, ensure_ascii=False))')
 }
 json_is searchJson '{"count": 2, "matches": [{"groups": [{"end": 2, "start": 1, "text": "1"}, null]}, {"groups": [{"end": 4, "start": 3, "text": "x"}, {"end": 4, "start": 3, "text": "x"}]}], "mode": "search", "status": "matched", "truncated": false}' \
     "$check" --search --json '\d|(x)' < <(printf 'a1bx')
-json_is searchJsonInvalid '{"code": 5, "count": 0, "matches": [], "mode": "search", "position": 1, "reason": "unmatched parenthesis", "status": "invalid", "truncated": false}' \
+json_is searchJsonInvalid '{"code": 5, "count": 0, "matches": [], "mode": "search", "position": 0, "reason": "unmatched parenthesis", "status": "invalid", "truncated": false}' \
     "$check" --search --json '(' < <(printf 'a')
 # --engines: each library's own answer to the expression as typed; the exit status stays the Result's.
 engines_are() {
@@ -160,7 +160,7 @@ stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — e
 stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 248 steps" \
     "$check" --explain '\D*\d+-\d+' < <(printf 'tel 03－1234')
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
-stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、3 文字目: かっこが対応していません" \
+stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、2 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
 stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a» · N ms · 55 ステップ" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
@@ -229,7 +229,7 @@ json_is jsonSpans '{"explanation": "Match: 3 capture groups", "groups": [{"end":
     "$check" --json '(.+)(z)?x(y)' < <(printf '東\n京xy')
 json_is jsonCrLfInput '{"explanation": "Match: 1 capture group", "groups": [{"end": 6, "start": 0, "text": "abcd"}, {"end": 5, "start": 1, "text": "bc"}], "status": "matched", "steps": 33}' \
     "$check" --json 'a(bc)d' < <(printf 'ab\r\ncd')
-json_is jsonInvalid '{"code": 5, "explanation": "Invalid expression (5) at character 3: unmatched parenthesis", "groups": [], "position": 2, "reason": "unmatched parenthesis", "status": "invalid"}' \
+json_is jsonInvalid '{"code": 5, "explanation": "Invalid expression (5) at character 1: unmatched parenthesis", "groups": [], "position": 0, "reason": "unmatched parenthesis", "status": "invalid"}' \
     "$check" --json '(a' <<< 'a'
 json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 55}' \
     "$check" --json 'b+' < <(printf 'a\r\nbbc')
@@ -393,6 +393,30 @@ ok   全角数字 — No match: the expression must describe the whole text
 cases_are casesJapanese 1 "ok   ASCII digits — 一致: キャプチャグループ 1 個
 FAIL 全角数字: 一致しないはずが、一致しました — 結果: 一致: キャプチャグループ 1 個
 ケース 2 件: 合格 1 件、不合格 1 件" "" env LANGUAGE=ja LC_ALL=ja_JP.UTF-8 "$check" --cases "$cases_dir/digits.json"
+# --explain-expression: the tree as indented text (the user's language) or JSON (English); invalid: the tree up to the error, 2.
+explained=$("$check" --explain-expression -- '(\d)-\1' 2>&1); status=$?
+want='(\d)-\1  The parts below, one after the other
+  (\d)  Capture group 1: what matches inside is kept as group 1
+    \d  A digit: 0–9 and the full-width digits ０–９ (the Japanese locale'"'"'s digits)
+      ※ libstdc++ and libc++ (in the C locale a program starts in) read \d as 0–9 only: «３» is a digit here, not there
+  -  The character «-» (U+002D, a sign)
+  \1  The same text again that group 1 took
+    ※ Where group 1 took no part, this matches the empty text, as ECMAScript says; libstdc++ and libc++ fail the match there'
+if [ "$status" = 0 ] && [ "$explained" = "$want" ]; then echo "ok   explainExpressionText"; else echo "FAIL explainExpressionText: $status $explained"; failures=$((failures + 1)); fi
+tree=$(env LC_ALL=ja_JP.UTF-8 "$check" --explain-expression --json -- 'a(b' | /usr/bin/python3 -c 'import json, sys
+t = json.load(sys.stdin)["tree"]
+print(t["kind"], t["start"], t["end"], [(c["kind"], c["start"], c["end"], c["text"], c["sentence"]) for c in t["children"]])'); status=$?
+want="expression 0 3 [('character', 0, 1, 'a', 'The character «a» (U+0061, a letter)'), ('error', 1, 2, '(', 'Error 5: unmatched parenthesis')]"
+if [ "$tree" = "$want" ]; then echo "ok   explainExpressionJson"; else echo "FAIL explainExpressionJson: $tree"; failures=$((failures + 1)); fi
+"$check" --explain-expression -- 'a(b' >/dev/null 2>&1; status=$?
+[ "$status" = 2 ] || { echo "FAIL explainExpressionInvalidStatus: $status"; failures=$((failures + 1)); }
+japanese=$(env LC_ALL=ja_JP.UTF-8 "$check" --explain-expression -- '\u30AB' 2>&1)
+[ "$japanese" = '\u30AB  下の部分を順に続けたもの
+  \u30AB  文字「カ」(U+30AB、カタカナ)' ] || { echo "FAIL explainExpressionJapanese: $japanese"; failures=$((failures + 1)); }
+refused=$("$check" --explain-expression -- 'a' some-file 2>&1); status=$?
+[ "$status" = 3 ] && [ "$refused" = "tarnwick-check: --explain-expression reads no text; give only the EXPRESSION (see --help)" ] ||
+    { echo "FAIL explainExpressionWithText: $status $refused"; failures=$((failures + 1)); }
+
 # --engines: a case that asks the libraries to agree fails where one answers otherwise (\d takes «１» here only).
 sed 's/"matches": false, //; s/"全角数字"/"全角数字も数字"/' "$cases_dir/digits.json" > "$cases_dir/agree.json"
 cases_are casesEnginesAgree 0 "ok   ASCII digits — Match: 1 capture group

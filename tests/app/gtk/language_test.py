@@ -12,8 +12,8 @@ from window_driver import (check, choose, clipboard, expect_exit_status_1, finis
 PROGRAM = sys.argv[1]
 JAPANESE = os.environ["LC_ALL"].startswith("ja_JP")
 SAID = {
-    "invalid": ("無効な正規表現 (5)、3 文字目: かっこが対応していません" if JAPANESE
-                else "Invalid expression (5) at character 3: unmatched parenthesis"),
+    "invalid": ("無効な正規表現 (5)、2 文字目: かっこが対応していません" if JAPANESE
+                else "Invalid expression (5) at character 2: unmatched parenthesis"),
     "copy": "C++ としてコピー" if JAPANESE else "Copy as C++",
 }
 

@@ -65,7 +65,7 @@ try:
     check("a runaway match stops at the work limit", True,
           lambda: text_of(status).startswith("Stopped at the work limit (11) after "), timeout=10)
     paste(expression, "(")
-    check("an invalid expression is named", "Invalid expression (5) at character 2: unmatched parenthesis",
+    check("an invalid expression is named", "Invalid expression (5) at character 1: unmatched parenthesis",
           lambda: sentence_of(status))
 
     # The input method first: Ctrl+Z in a conversion (GTK's own Ctrl+Shift+U)

@@ -119,7 +119,7 @@ try:
     xdotool("key", "ctrl+a")
     xdotool("type", "(")
     check("Result for an invalid expression", "", lambda: text_of(result))
-    check("status for an invalid expression", "Invalid expression (5) at character 2: unmatched parenthesis", lambda: sentence_of(status))
+    check("status for an invalid expression", "Invalid expression (5) at character 1: unmatched parenthesis", lambda: sentence_of(status))
 
     # Both boxes emptied: the last Result stays.
     xdotool("key", "ctrl+a")

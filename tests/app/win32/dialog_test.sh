@@ -228,7 +228,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     # Each character that code page 932 lacks becomes one "?", as in the Linux window.
     expect_wide "characters outside code page 932 under $LANG" 1029 'group[0] [??]\r\ngroup[1] [?]\r\ngroup[2] [?]\r\n'
     set_box 1024 '東('
-    expect_wide "the status of an invalid expression under $LANG" 1030 'Invalid expression (5) at character 3: unmatched parenthesis'
+    expect_wide "the status of an invalid expression under $LANG" 1030 'Invalid expression (5) at character 2: unmatched parenthesis'
     expect_wide "the Result of an invalid expression under $LANG" 1029 ''
     # An expression whose cost explodes: the growth warning follows the sentence, whole in the tooltip.
     set_box 1024 '(a+)+b'
@@ -355,7 +355,7 @@ wine "$exe" &
 pid=$!
 if probe wait; then
     set_box 1024 '東('
-    expect_wide "the status of an invalid expression in Japanese" 1030 '無効な正規表現 (5)、3 文字目: かっこが対応していません'
+    expect_wide "the status of an invalid expression in Japanese" 1030 '無効な正規表現 (5)、2 文字目: かっこが対応していません'
     set_box 1024 '東京(.*)'
     set_box 1028 '東京都千代田区'
     expect_wide "the status of a match in Japanese" 1030 '一致: キャプチャグループ 1 個'

@@ -12,34 +12,12 @@
 #include "growth/growth_analysis.h"
 #include "growth/growth_report.h"
 #include "language/mo_catalogue.h"
+#include "language/speaking_japanese.h"
 #include "language/plural_forms.h"
 #include "compose/regex_service.h"
 
 namespace tarnwick {
 namespace {
-
-// The Japanese catalogue as the build made it from po/ja.po.
-const MoCatalogue& japanese() {
-    static const std::vector<unsigned char> bytes = [] {
-        std::ifstream file(std::string(TARNWICK_CATALOGUES) + "/ja/LC_MESSAGES/tarnwick.mo", std::ios::binary);
-        if (!file) throw std::runtime_error("no Japanese catalogue in the build");
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
-    }();
-    static const MoCatalogue catalogue(bytes.data(), bytes.size());
-    return catalogue;
-}
-
-// Japanese for the life of one, English again after it.
-class SpeakingJapanese {
-public:
-    SpeakingJapanese() {
-        useCatalogue([](const char* english) { return japanese().find(english); },
-                     [](const char* singular, const char*, unsigned long n) { return japanese().findPlural(singular, n); });
-    }
-    ~SpeakingJapanese() { useCatalogue(nullptr); }
-    SpeakingJapanese(const SpeakingJapanese&) = delete;
-    SpeakingJapanese& operator=(const SpeakingJapanese&) = delete;
-};
 
 struct SentenceCase {
     const char* name;

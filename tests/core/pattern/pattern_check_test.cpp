@@ -207,7 +207,7 @@ TEST(CheckerErrors, SayWhereThePatternFailsAndWhy) {
              {L"\\c1", 2, 2, ""},
              {L"(a)\\2", 3, 3, ""},
              {L"[a", 4, 2, ""},
-             {L"(a", 5, 2, ""},
+             {L"(a", 5, 0, ""},  // at the unclosed group's "("
              {L"a}", 6, 1, ""},
              {L"a{2,1}", 7, 5, ""},
              {L"[b-a]", 8, 1, ""},
