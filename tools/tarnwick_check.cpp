@@ -14,8 +14,7 @@
 #include "compose/search_service.h"
 #include "cpp_program.h"
 #include "growth/growth_analysis.h"
-#include "explain/expression_tree.h"
-#include "explain_output.h"
+#include "expression_commands.h"
 #include "growth_output.h"
 #include "hint_json.h"
 #include "json_result.h"
@@ -30,7 +29,7 @@
 
 namespace {
 
-enum ExitStatus { groupsListed = 0, emptyResult = 1, invalidExpression = 2, superLinearGrowth = 4 };
+enum ExitStatus { groupsListed = 0, emptyResult = 1, invalidExpression = tarnwick::tools::invalidExpression };
 
 // The expression as an editor saves it: one trailing line break is not part of it.
 std::optional<std::string> readExpressionFile(const std::string& path) {
@@ -42,83 +41,6 @@ std::optional<std::string> readExpressionFile(const std::string& path) {
         expression->pop_back();
     }
     return expression;
-}
-
-// The expression of --analyse and --explain-expression in wide characters; none after a message when unreadable.
-std::optional<tarnwick::WideText> wideExpression(std::string expression, bool cp932, bool fromCpp) {
-    if (!cp932) expression = tarnwick::utf8ToCodePage932(expression);
-    tarnwick::WideText pattern = tarnwick::toWideString(expression);
-    if (!fromCpp) return pattern;
-    auto read = tarnwick::fromCppLiteral(pattern);
-    if (!read.text) {
-        std::cerr << "tarnwick-check: " << read.reason << '\n';
-        return std::nullopt;
-    }
-    return std::move(*read.text);
-}
-
-// --explain-expression: the expression's tree, each part in words; 0 for a valid expression, 2 for an invalid one.
-int explainExpressionTree(const std::string& expression, const std::string& path, bool cp932, bool fromCpp, bool json,
-                          const tarnwick::SyntaxOptions& options) {
-    if (!path.empty()) {
-        std::cerr << "tarnwick-check: "
-                  << tarnwick::tr("--explain-expression reads no text; give only the EXPRESSION (see --help)") << '\n';
-        return tarnwick::tools::usageExitStatus;
-    }
-    const auto pattern = wideExpression(expression, cp932, fromCpp);
-    if (!pattern) return tarnwick::tools::usageExitStatus;
-    const auto prepared = tarnwick::PreparedExpression::prepareWide(*pattern, nullptr, options);
-    if (prepared->valid()) (void)prepared->growth();  // the tree names the part that makes the work grow
-    if (json) {
-        // Scripts read the same sentences in every language, as every JSON of this program.
-        const tarnwick::InEnglish english;
-        nlohmann::json out{{"tree", tarnwick::tools::explainedJson(tarnwick::explainExpression(*prepared))}};
-        tarnwick::tools::writeOutput(out.dump() + "\n");
-    } else {
-        const std::string text = tarnwick::explainedText(tarnwick::explainExpression(*prepared));
-        tarnwick::tools::writeOutput(cp932 ? tarnwick::utf8ToCodePage932(text) : text);
-    }
-    return static_cast<int>(prepared->valid() ? groupsListed : invalidExpression);
-}
-
-// --analyse: the expression alone.
-int analyseExpression(const std::string& expression, const std::string& path, bool cp932, bool fromCpp, bool json,
-                      const tarnwick::SyntaxOptions& options) {
-    if (!path.empty()) {
-        std::cerr << "tarnwick-check: " << tarnwick::tr("--analyse reads no text; give only the EXPRESSION (see --help)") << '\n';
-        return tarnwick::tools::usageExitStatus;
-    }
-    const auto read = wideExpression(expression, cp932, fromCpp);
-    if (!read) return tarnwick::tools::usageExitStatus;
-    const tarnwick::WideText& pattern = *read;
-    const auto prepared = tarnwick::PreparedExpression::prepareWide(pattern, nullptr, options);
-    try {
-        if (const tarnwick::RegexError* error = prepared->error()) throw *error;
-        const tarnwick::GrowthAnalysis& analysis = prepared->growth();
-        // A report in English, in every language, as its JSON is.
-        const tarnwick::InEnglish english;
-        // The expression's kana ranges that leave kana out, after the growth.
-        const std::vector<tarnwick::KanaRangeHint> ranges = prepared->kanaRanges();
-        if (json) {
-            nlohmann::json out = nlohmann::json::parse(tarnwick::tools::growthJson(analysis, cp932));
-            out["hints"] = nlohmann::json::array();
-            for (const auto& range : ranges) out["hints"].push_back(tarnwick::tools::kanaRangeJson(range, pattern));
-            tarnwick::tools::writeOutput(out.dump() + "\n");
-        } else {
-            std::string text = tarnwick::tools::growthText(analysis, pattern);
-            for (const auto& range : ranges) text += "kana range: " + tarnwick::kanaRangeMessage(range, pattern) + "\n";
-            tarnwick::tools::writeOutput(text);
-        }
-        return static_cast<int>(analysis.whole.superLinear() ? superLinearGrowth : groupsListed);
-    } catch (const tarnwick::RegexError& e) {
-        tarnwick::MatchOutcome invalid;
-        invalid.status = tarnwick::MatchStatus::invalid;
-        invalid.error = e.code();
-        invalid.errorPosition = e.position();
-        invalid.reason = e.reason();
-        std::cerr << "tarnwick-check: " << tarnwick::explainOutcome(invalid) << '\n';
-        return static_cast<int>(invalidExpression);
-    }
 }
 
 // The exit status of a search or replace: 0 with a match, 1 without one.
@@ -343,8 +265,8 @@ int main(int argc, char** argv) {
         }
         const auto options = tarnwick::tools::optionsOf(optionArguments, firstOnly);
         if (!options) return tarnwick::tools::usageExitStatus;
-        if (explainTree) return explainExpressionTree(expression, path, cp932, fromCpp, json, options->syntax);
-        if (analyse) return analyseExpression(expression, path, cp932, fromCpp, json, options->syntax);
+        if (explainTree) return tarnwick::tools::explainExpressionTree(expression, path, cp932, fromCpp, json, options->syntax);
+        if (analyse) return tarnwick::tools::analyseExpression(expression, path, cp932, fromCpp, json, options->syntax);
         auto input = tarnwick::tools::readInput("tarnwick-check", path);
         if (!input) return tarnwick::tools::usageExitStatus;
         // The window's text never holds a zero byte, and the conversion ends there.
