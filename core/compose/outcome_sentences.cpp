@@ -24,6 +24,18 @@ std::string furthestSentence(const FurthestPoint& point, const std::vector<LookA
     return trFormat("No match: stops at character {1} — expects {2}; {3}", {std::to_string(point.at + 1), expected, found});
 }
 
+// Beside where the whole-text match stops: the part the expression does match, where a search was likely meant.
+std::string partialClause(const PartialMatch& partial) {
+    const GroupSpan at = partial.span;
+    const std::string part = shownPart(partial.text);
+    if (at.end - at.start == 1) {
+        return trFormat("matches «{1}» at character {2} — Search (Alt+2) lists every match",
+                        {part, std::to_string(at.start + 1)});
+    }
+    return trFormat("matches «{1}» at characters {2}–{3} — Search (Alt+2) lists every match",
+                    {part, std::to_string(at.start + 1), std::to_string(at.end)});
+}
+
 std::string noMatchSentence(const std::optional<PartialMatch>& partial) {
     if (!partial) return tr("No match: the expression must describe the whole text");
     const GroupSpan at = partial->span;
@@ -66,6 +78,10 @@ std::string explainOutcome(const MatchOutcome& outcome) {
         case MatchStatus::noMatch: {
             std::string sentence =
                 outcome.furthest ? furthestSentence(*outcome.furthest, outcome.hints) : noMatchSentence(outcome.partial);
+            // An empty part says nothing the user can use.
+            if (outcome.furthest && outcome.partial && outcome.partial->span.end > outcome.partial->span.start) {
+                sentence += "; " + partialClause(*outcome.partial);
+            }
             for (const KanaRangeHint& range : outcome.kanaRanges) {
                 sentence += " — " + kanaRangeMessage(range, outcome.expression);
             }

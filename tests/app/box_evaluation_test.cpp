@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"bothEmpty", "", "", std::nullopt, emptyBoxesStatus},
         EvaluationCase{"expressionOnly", "a", "", "", "No match: the text ends where the expression expects «a»"},
         EvaluationCase{"wholeMatch", "a", "a", "group[0] [a]\n", "Match, no capture groups"},
-        EvaluationCase{"partOnly", "a", "ab", "", "No match: stops at character 2 — expects the end of the text; found «b»"},
+        EvaluationCase{"partOnly", "a", "ab", "", "No match: stops at character 2 — expects the end of the text; found «b»; matches «a» at character 1 — Search (Alt+2) lists every match"},
         // Where the expression has a look-ahead, no furthest point is claimed: the part it matches is said.
         EvaluationCase{"partOnlyWithLookahead", "a(?=b)", "ab", "",
                        "No match: the expression matches «a» at character 1, but must describe the whole text"},

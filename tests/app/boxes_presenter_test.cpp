@@ -143,8 +143,8 @@ TEST(BoxesPresenter, OutcomesReachTheBoxesInOrder) {
     presenter.deliver();
     EXPECT_EQ(window.statuses, (std::vector<std::string>{
                                    "No match: the expression must describe the whole text",
-                                   "No match: stops at character 1 — expects «b»; found «a»",
-                                   "No match: stops at character 1 — expects «b»; found «a»"}));
+                                   "No match: stops at character 1 — expects «b»; found «a»; matches «b» at character 2 — Search (Alt+2) lists every match",
+                                   "No match: stops at character 1 — expects «b»; found «a»; matches «b» at character 2 — Search (Alt+2) lists every match"}));
 }
 
 TEST(BoxesPresenter, EndingDuringAnEvaluationDisarmsEverything) {

@@ -87,8 +87,10 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
              {"a", "a", {{Step::result, "Match, no capture groups"}, {Step::libraries, "Match, no capture groups"}}},
              {"a", "ab",
               {{Step::result, "No match: the expression must describe the whole text"},
-               {Step::hint, "No match: stops at character 2 — expects the end of the text; found «b»"},
-               {Step::libraries, "No match: stops at character 2 — expects the end of the text; found «b»"}}},
+               {Step::hint, "No match: stops at character 2 — expects the end of the text; found «b»; "
+                            "matches «a» at character 1 — Search (Alt+2) lists every match"},
+               {Step::libraries, "No match: stops at character 2 — expects the end of the text; found «b»; "
+                            "matches «a» at character 1 — Search (Alt+2) lists every match"}}},
              // A look-alike: the hint names it.
              {"\\d-\\d", "0ー1",
               {{Step::result, "No match: the expression must describe the whole text"},

@@ -154,7 +154,7 @@ ROWS
 stderr_is explainInvalid 2 "tarnwick-check: Invalid expression (7) at character 1: Unicode properties such as \\p{Han} are not part of this grammar; try a class such as [一-龥] or [[:alpha:]]" \
     "$check" --explain '\p{Han}+' <<< '漢字'
 stderr_is explainMatch 0 "tarnwick-check: Match: 2 capture groups · N ms · 51 steps" "$check" --explain '(\d+)-(\d+)' <<< '03-1234'
-stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — expects «東»; found «a» · N ms · 55 steps" \
+stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — expects «東»; found «a»; matches «東京» at characters 4–5 — Search (Alt+2) lists every match · N ms · 55 steps" \
     "$check" --explain '東京' < <(printf 'ab\n東京都')
 # Where the attempt that got furthest failed, and the look-alike it would have taken there.
 stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 248 steps" \
@@ -162,7 +162,7 @@ stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 —
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
 stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、2 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
-stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a» · N ms · 55 ステップ" \
+stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a»; 「東京」は 4–5 文字目に一致します — 検索 (Alt+2) ですべての一致を一覧できます · N ms · 55 ステップ" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
 stderr_is unreadableInJapanese 3 "tarnwick-check: /nonexistent を読めません: そのようなファイルやディレクトリはありません" \
     env LC_ALL=ja_JP.UTF-8 "$check" 'a*' /nonexistent
@@ -231,14 +231,14 @@ json_is jsonCrLfInput '{"explanation": "Match: 1 capture group", "groups": [{"en
     "$check" --json 'a(bc)d' < <(printf 'ab\r\ncd')
 json_is jsonInvalid '{"code": 5, "explanation": "Invalid expression (5) at character 1: unmatched parenthesis", "groups": [], "position": 0, "reason": "unmatched parenthesis", "status": "invalid"}' \
     "$check" --json '(a' <<< 'a'
-json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 55}' \
+json_is jsonNoMatch '{"explanation": "No match: stops at character 1 — expects «b»; found «a»; matches «bb» at characters 4–5 — Search (Alt+2) lists every match", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 5, "start": 3, "text": "bb"}, "status": "noMatch", "steps": 55}' \
     "$check" --json 'b+' < <(printf 'a\r\nbbc')
-json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — expects «b»; found «a»", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 52}' \
+json_is jsonRawLineFeed '{"explanation": "No match: stops at character 1 — expects «b»; found «a»; matches «b» at character 3 — Search (Alt+2) lists every match", "furthest": {"at": 0, "expected": "«b»", "found": "a"}, "groups": [], "hints": [], "partial": {"end": 3, "start": 2, "text": "b"}, "status": "noMatch", "steps": 52}' \
     "$check" --json --raw 'b' < <(printf 'a\nbc')
 # The look-alike hints: each kind where its twin is taken and the found character is not.
 json_is jsonLookAlikes '{"explanation": "No match: stops at character 3 — expects one of «0-9»; found «３» (a full-width digit): the expression takes «3» here", "furthest": {"at": 2, "expected": "one of «0-9»", "found": "３"}, "groups": [], "hints": [{"at": 2, "found": "３", "kind": "fullwidth-digit", "message": "found «３» (a full-width digit): the expression takes «3» here", "twin": "3"}], "status": "noMatch", "steps": 64}' \
     "$check" --json '[0-9][0-9][0-9]' < <(printf '12３')
-json_is jsonKanaRange '{"explanation": "No match: stops at character 1 — expects one of «ァ-ン»; found «ヴ» — «ァ-ン» leaves out «ヴヵヶー»", "furthest": {"at": 0, "expected": "one of «ァ-ン»", "found": "ヴ"}, "groups": [], "hints": [{"at": 1, "end": 4, "kind": "kana-range", "left": "ヴヵヶー", "message": "«ァ-ン» leaves out «ヴヵヶー»"}], "partial": {"end": 6, "start": 1, "text": "ァイオリン"}, "status": "noMatch", "steps": 64}' \
+json_is jsonKanaRange '{"explanation": "No match: stops at character 1 — expects one of «ァ-ン»; found «ヴ»; matches «ァイオリン» at characters 2–6 — Search (Alt+2) lists every match — «ァ-ン» leaves out «ヴヵヶー»", "furthest": {"at": 0, "expected": "one of «ァ-ン»", "found": "ヴ"}, "groups": [], "hints": [{"at": 1, "end": 4, "kind": "kana-range", "left": "ヴヵヶー", "message": "«ァ-ン» leaves out «ヴヵヶー»"}], "partial": {"end": 6, "start": 1, "text": "ァイオリン"}, "status": "noMatch", "steps": 64}' \
     "$check" --json '[ァ-ン]+' < <(printf 'ヴァイオリン')
 json_is jsonCp932 '{"explanation": "Match, no capture groups", "groups": [{"end": 2, "hex": "938c8b9e", "start": 0}], "status": "matched", "steps": 25}' \
     "$check" --json --cp932 '..' < <(printf '\x93\x8c\x8b\x9e')

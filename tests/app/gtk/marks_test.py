@@ -204,7 +204,7 @@ try:
     # No match: the part that matched, underlined.
     type_into(expression, "b+")
     paste(text, "abbbc")
-    check("status with the furthest point", "No match: stops at character 1 — expects «b»; found «a»",
+    check("status with the furthest point", "No match: stops at character 1 — expects «b»; found «a»; matches «bbb» at characters 2–4 — Search (Alt+2) lists every match",
           lambda: sentence_of(status))
     check("the furthest point marked as a fault, the matched part underlined", [(0, 1, "error"), (1, 4, "double")],
           lambda: runs(text, "underline"))
@@ -216,7 +216,7 @@ try:
     type_into(expression, "[0-9]+")
     paste(text, "12３4")
     check("the look-alike named", "No match: stops at character 3 — expects one of «0-9» or the end of the text; found "
-          "«３» (a full-width digit): the expression takes «3» here", lambda: sentence_of(status))
+          "«３» (a full-width digit): the expression takes «3» here; matches «12» at characters 1–2 — Search (Alt+2) lists every match", lambda: sentence_of(status))
     check("the look-alike marked in Text (the part before it underlined)", [(0, 2, "double"), (2, 3, "error")],
           lambda: runs(text, "underline"))
     click(status)

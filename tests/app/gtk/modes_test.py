@@ -44,7 +44,7 @@ try:
 
     paste(text, "tel 03-1234\n東京 045-555")
     paste(expression, "(\\d+)-(\\d+)")
-    check("Match: the whole text", "No match: stops at character 1 — expects a digit; found «t»", lambda: sentence(status))
+    check("Match: the whole text", "No match: stops at character 1 — expects a digit; found «t»; matches «03-1234» at characters 5–11 — Search (Alt+2) lists every match", lambda: sentence(status))
 
     xdotool("key", "alt+2")
     check("Alt+2: every match", "match[1] characters 5-11\ngroup[0] [03-1234]\ngroup[1] [03]\ngroup[2] [1234]\n"
@@ -78,7 +78,7 @@ try:
     xdotool("key", "alt+1")
     check("Alt+1: back to Match, the Format box hidden", False, lambda: showing(format_box))
     check("Match's Result", "", lambda: text_of(result))
-    check("Match's status", "No match: stops at character 1 — expects a digit; found «t»", lambda: sentence(status))
+    check("Match's status", "No match: stops at character 1 — expects a digit; found «t»; matches «03-1234» at characters 5–11 — Search (Alt+2) lists every match", lambda: sentence(status))
 
     # The options a program passes, from the Options button's menu: icase folds the full-width letters.
     paste(text, "ＡＢＣ")

@@ -47,7 +47,7 @@ try:
     check("status for a on a", "Match, no capture groups", lambda: sentence_of(status))
     xdotool("type", "b")
     check("Result for a on ab", "", lambda: text_of(result))
-    check("status for a on ab", "No match: stops at character 2 — expects the end of the text; found «b»",
+    check("status for a on ab", "No match: stops at character 2 — expects the end of the text; found «b»; matches «a» at character 1 — Search (Alt+2) lists every match",
           lambda: sentence_of(status))
 
     xdotool("key", "Return")

@@ -248,7 +248,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "libraries that agree under $LANG" 1030 'No match: the expression must describe the whole text'
     set_box 1024 '千代田'
     set_box 1028 '東京都千代田区'
-    expect_wide "the furthest point under $LANG" 1030 'No match: stops at character 1 — expects «千»; found «東»'
+    expect_wide "the furthest point under $LANG" 1030 'No match: stops at character 1 — expects «千»; found «東»; matches «千代田» at characters 4–6 — Search (Alt+2) lists every match'
     # A look-alike where the match stops: the status line names both.
     set_box 1024 '[0-9]+'
     set_box 1028 '12３4'
@@ -270,7 +270,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "Replace under $LANG" 1029 '３/10/'
     click 1024
     xdotool key alt+1
-    expect_wide "Match again under $LANG" 1030 'No match: stops at character 3 — expects the end of the text; found «1»'
+    expect_wide "Match again under $LANG" 1030 'No match: stops at character 3 — expects the end of the text; found «1»; matches «３月» at characters 1–2 — Search (Alt+2) lists every match'
     [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box stays in Match under $LANG"
     # icase from the Options submenu of the system menu (its first item): the full-width letters fold.
     set_box 1024 'ａｂｃ'
