@@ -78,7 +78,9 @@ try:
     xdotool("key", "alt+1")
     check("Alt+1: back to Match, the Format box hidden", False, lambda: showing(format_box))
     check("Match's Result", "", lambda: text_of(result))
-    check("Match's status", "No match: stops at character 1 — expects a digit; found «t»; matches «03-1234» at characters 5–11 — Search (Alt+2) lists every match", lambda: sentence(status))
+    # The expression is (\d+) now.
+    check("Match's status", "No match: stops at character 1 — expects a digit; found «t»; matches «03» at characters "
+          "5–6 — Search (Alt+2) lists every match", lambda: sentence(status))
 
     # The options a program passes, from the Options button's menu: icase folds the full-width letters.
     paste(text, "ＡＢＣ")
