@@ -43,14 +43,19 @@ std::optional<std::size_t> firstDifference(const ListedMatch& theirs, const List
     return std::nullopt;
 }
 
+// A span in the words of the Result's headings: "empty, before character 1", "character 2", "characters 2–4".
+std::string placeOf(const GroupSpan& span) {
+    if (span.start == span.end) return trFormat("empty, before character {1}", {number(span.start + 1)});
+    if (span.end - span.start == 1) return trFormat("character {1}", {number(span.start + 1)});
+    return trFormat("characters {1}–{2}", {number(span.start + 1), number(span.end)});
+}
+
 // "group 1 = «a» (here none)"; the places where the texts are alike.
 std::string groupDifference(const ListedMatch& theirs, const ListedMatch& ours, std::size_t i) {
     const std::string a = groupShown(theirs, i);
     const std::string b = groupShown(ours, i);
     if (a == b && theirs.spans[i] && ours.spans[i]) {
-        return trFormat("group {1} at {2}–{3} (here {4}–{5})",
-                        {number(i), number(theirs.spans[i]->start + 1), number(theirs.spans[i]->end),
-                         number(ours.spans[i]->start + 1), number(ours.spans[i]->end)});
+        return trFormat("group {1} at {2} (here {3})", {number(i), placeOf(*theirs.spans[i]), placeOf(*ours.spans[i])});
     }
     return trFormat("group {1} = {2} (here {3})", {number(i), a, b});
 }
@@ -120,7 +125,7 @@ std::string groupLines(const ListedMatch& match) {
     for (std::size_t i = 0; i < match.spans.size(); ++i) {
         lines.append("\n  group[").append(number(i)).append("] ").append(groupShown(match, i));
         if (match.spans[i]) {
-            lines.append(" ").append(number(match.spans[i]->start + 1)).append("–").append(number(match.spans[i]->end));
+            lines.append(" ").append(placeOf(*match.spans[i]));
         }
     }
     return lines;

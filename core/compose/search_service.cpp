@@ -8,6 +8,7 @@
 #include "compose/result_compose.h"
 #include "language/translation.h"
 #include "match/guarded_match.h"
+#include "nomatch/look_alikes.h"
 #include "text/code_page_rules.h"
 #include "text/number_text.h"
 #include "text/text_conversion.h"
@@ -74,6 +75,36 @@ std::string withTime(const std::string& sentence, const MatchOutcome& summary) {
     return trFormat("{1} · {2}", {sentence, milliseconds(summary.cost.milliseconds)});
 }
 
+// Why a search or a replacement found nothing, as Match says it: the look-alike the text holds for what the
+// expression reads (its place counted before the join, as the Result's), else the kana ranges that leave out
+// a character the text holds.
+void explainNothingFound(MatchOutcome& summary, const PreparedExpression& expression, const JoinedText& joined,
+                         const std::atomic<bool>* cancel, const MatchFlags& flags) {
+    if (summary.status != MatchStatus::noMatch || !expression.valid()) return;
+    const std::wstring_view wide = joined.wide.view();
+    if (auto hint = searchLookAlike(expression.furthestFinder(), wide, limitsFor(wide.size()).steps, cancel, flags)) {
+        hint->at = spanBeforeJoin(joined, GroupSpan{hint->at, hint->at + 1}).start;
+        summary.hints.push_back(*hint);
+        return;
+    }
+    for (KanaRangeHint& range : expression.kanaRanges(wide)) {
+        if (std::any_of(wide.begin(), wide.end(), [&](wchar_t c) { return range.left.find(c) != WideText::npos; })) {
+            summary.kanaRanges.push_back(std::move(range));
+        }
+    }
+    if (!summary.kanaRanges.empty()) summary.expression = expression.wide();
+}
+
+// The sentence of a search or replacement that found nothing, with what explainNothingFound found.
+std::string nothingFound(const char* english, const MatchOutcome& summary) {
+    std::string sentence = tr(english);
+    for (const LookAlikeHint& hint : summary.hints) {
+        sentence = trFormat("{1} — at character {2}, {3}", {sentence, std::to_string(hint.at + 1), hintMessage(hint)});
+    }
+    for (const KanaRangeHint& range : summary.kanaRanges) sentence += " — " + kanaRangeMessage(range, summary.expression);
+    return sentence;
+}
+
 }  // namespace
 
 SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedText& joined,
@@ -88,6 +119,7 @@ SearchOutcome searchPrepared(const PreparedExpression& expression, const JoinedT
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
         return steps;
     });
+    explainNothingFound(outcome.summary, expression, joined, cancel, flags);
     return outcome;
 }
 
@@ -105,6 +137,7 @@ ReplaceOutcome replacePrepared(const PreparedExpression& expression, const Narro
         outcome.summary.status = outcome.count > 0 ? MatchStatus::matched : MatchStatus::noMatch;
         return replaced.steps;
     });
+    explainNothingFound(outcome.summary, expression, joined, cancel, flags);
     return outcome;
 }
 
@@ -159,7 +192,7 @@ std::string explainSearch(const SearchOutcome& outcome, const std::string& optio
     if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) {
         return explainWithCost(summary, options);
     }
-    if (outcome.count == 0) return withTime(tr("No match anywhere in the text") + options, summary);
+    if (outcome.count == 0) return withTime(nothingFound(catalogued("No match anywhere in the text"), summary) + options, summary);
     std::string matches = trPlural("{1} match", "{1} matches", plural(outcome.count), {withThousands(outcome.count)});
     if (outcome.matches.size() < outcome.count) {
         matches = trFormat("first {1} of {2} matches",
@@ -176,7 +209,7 @@ std::string explainReplace(const ReplaceOutcome& outcome, const std::string& opt
     if (summary.status == MatchStatus::invalid || summary.status == MatchStatus::stopped) {
         return explainWithCost(summary, options);
     }
-    if (outcome.count == 0) return withTime(tr("No match: nothing replaced") + options, summary);
+    if (outcome.count == 0) return withTime(nothingFound(catalogued("No match: nothing replaced"), summary) + options, summary);
     return withTime((outcome.count == 1 ? std::string(tr("1 replacement"))
                                         : trFormat("{1} replacements", {withThousands(outcome.count)})) +
                         options,

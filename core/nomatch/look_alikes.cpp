@@ -34,7 +34,10 @@ void addVoiced(wchar_t c, std::vector<wchar_t>& twins) {
     if (c >= L'ハ' && c <= L'ホ') twins.push_back(static_cast<wchar_t>(c + 2));
 }
 
-std::optional<LookAlikeKind> kindOf(wchar_t found, wchar_t twin) {
+}  // namespace
+
+// The kind of look-alike `twin` is of `found`, where it is one.
+std::optional<LookAlikeKind> lookAlikeKindOf(wchar_t found, wchar_t twin) {
     const auto either = [&](auto test) { return test(found) || test(twin); };
     if (either([](wchar_t c) { return c == fullwidthTilde; }) && either([](wchar_t c) { return c == waveDash; })) {
         return LookAlikeKind::waveDash;
@@ -48,6 +51,8 @@ std::optional<LookAlikeKind> kindOf(wchar_t found, wchar_t twin) {
     if ((isHiragana(found) && isKatakana(twin)) || (isKatakana(found) && isHiragana(twin))) return LookAlikeKind::kanaKind;
     return LookAlikeKind::halfwidthKatakana;
 }
+
+namespace {
 
 // What the found character is, for the hint's sentence.
 std::string nature(LookAlikeKind kind, wchar_t found) {
@@ -105,7 +110,7 @@ std::vector<LookAlikeHint> lookAlikeHints(const FurthestPoint& point) {
     if (!point.found) return hints;
     for (wchar_t twin : point.acceptedTwins) {
         LookAlikeHint hint;
-        hint.kind = kindOf(*point.found, twin).value_or(LookAlikeKind::halfwidthKatakana);
+        hint.kind = lookAlikeKindOf(*point.found, twin).value_or(LookAlikeKind::halfwidthKatakana);
         hint.at = point.at;
         hint.found = *point.found;
         hint.twin = twin;

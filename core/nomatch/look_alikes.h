@@ -3,8 +3,12 @@
 // point has a twin the expression would have read there, both are named. A
 // hint is given only for a twin checked to be accepted there.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nomatch/furthest_point.h"
@@ -31,6 +35,9 @@ struct LookAlikeHint {
 // The hint in the user's language: "found «３» (a full-width digit): the expression takes «3» here".
 std::string hintMessage(const LookAlikeHint& hint);
 
+// The kind of look-alike `twin` is of `found` (one of twinsOf(found)).
+std::optional<LookAlikeKind> lookAlikeKindOf(wchar_t found, wchar_t twin);
+
 // Every look-alike of a character, to be tried in its place (FurthestPointFinder::find's `twins`).
 std::vector<wchar_t> twinsOf(wchar_t found);
 
@@ -39,5 +46,20 @@ std::vector<LookAlikeHint> lookAlikeHints(const FurthestPoint& point);
 
 // "fullwidth-digit", "fullwidth-latin", "ideographic-space", "halfwidth-katakana", "kana-kind", "dash", "wave-dash".
 const char* kindName(LookAlikeKind kind);
+
+}  // namespace tarnwick
+
+namespace tarnwick {
+
+class FurthestPointFinder;
+
+// For a search that found nothing: the first character of `text` that, read
+// as one of its look-alikes (each kind in each direction tried over the whole
+// text), lets the expression find a part it did not find; none where no twin
+// does, or the automaton is not exact. Bounded as FurthestPointFinder::find,
+// each kind with its own `stepLimit`.
+std::optional<LookAlikeHint> searchLookAlike(const FurthestPointFinder& finder, std::wstring_view text,
+                                             std::uint64_t stepLimit, const std::atomic<bool>* cancel = nullptr,
+                                             const MatchFlags& flags = {});
 
 }  // namespace tarnwick

@@ -159,6 +159,9 @@ stderr_is explainNoMatch 1 "tarnwick-check: No match: stops at character 1 — e
 # Where the attempt that got furthest failed, and the look-alike it would have taken there.
 stderr_is explainLookAlike 1 "tarnwick-check: No match: stops at character 7 — expects a digit or «-»; found «－» (a dash, U+FF0D): the expression takes «-» here · N ms · 248 steps" \
     "$check" --explain '\D*\d+-\d+' < <(printf 'tel 03－1234')
+# A search that finds nothing names the look-alike, as Match does.
+stderr_is explainSearchLookAlike 1 "tarnwick-check: No match anywhere in the text — at character 1, found «カ» (full-width katakana): the expression takes «ｶ» here · N ms" \
+    "$check" --search --explain -- 'ｶ' < <(printf 'カ')
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
 stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、2 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'

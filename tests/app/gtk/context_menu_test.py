@@ -55,8 +55,8 @@ try:
     choose(app, result, "Show each library's answer")
     view = wait_for("the libraries' view", lambda: next((n for n in alerts(app) if n.name == "Each library's answer"), None))
     answers = next(n for n in descendants(view) if n.getRoleName() == "text")
-    check("each library's answer in full", ["libstdc++: match — as here", "  group[0] «ab» 1–2", "  group[1] «a» 1–1",
-                                            "libc++: match", "  group[0] «ab» 1–2", "  group[1] none"],
+    check("each library's answer in full", ["libstdc++: match — as here", "  group[0] «ab» characters 1–2", "  group[1] «a» character 1",
+                                            "libc++: match", "  group[0] «ab» characters 1–2", "  group[1] none"],
           lambda: text_of(answers).split("\n"))
     click(next(n for n in descendants(view) if n.getRoleName() == "push button" and n.name == "Close"))
     check("the view closes", [], lambda: [n for n in alerts(app) if n.name == "Each library's answer"])

@@ -141,3 +141,48 @@ TEST(Replace, EcmaScriptFormat) {
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+struct NothingFoundRow {
+    const char* expression;
+    const char* text;  // lines kept, as a search keeps them
+    bool replace;
+    const char* sentence;  // before its time
+};
+
+const NothingFoundRow nothingFoundRows[] = {
+    {"ｶ", "カ", false,
+     "No match anywhere in the text — at character 1, found «カ» (full-width katakana): the expression takes «ｶ» here"},
+    {"\\d+-\\d+", "tel 03－1234", false,
+     "No match anywhere in the text — at character 7, found «－» (a dash, U+FF0D): the expression takes «-» here"},
+    {"[0-9]+-[0-9]+", "電話 ０３-1234", false,
+     "No match anywhere in the text — at character 4, found «０» (a full-width digit): the expression takes «0» here"},
+    // Counted in the Text as the Result counts, its line break one character.
+    {"\\d+-\\d+", "x\n03－1", false,
+     "No match anywhere in the text — at character 5, found «－» (a dash, U+FF0D): the expression takes «-» here"},
+    {"カタカナ", "かたかな", false,
+     "No match anywhere in the text — at character 1, found «か» (hiragana): the expression takes «カ» here"},
+    {"^[ァ-ン]+$", "ヴァイオリン", false, "No match anywhere in the text — «ァ-ン» leaves out «ヴヵヶー»"},
+    {"xyz", "abc", false, "No match anywhere in the text"},
+    // A twin that lets the expression start but not finish is not named.
+    {"ab", "ａc", false, "No match anywhere in the text"},
+    {"ｂ", "abc", true,
+     "No match: nothing replaced — at character 2, found «b» (an ASCII letter or sign): the expression takes «ｂ» here"},
+};
+
+TEST(NothingFound, SearchAndReplaceNameTheLookAlikeAsMatchDoes) {
+    for (const NothingFoundRow& row : nothingFoundRows) {
+        SCOPED_TRACE(row.expression);
+        const auto prepared = PreparedExpression::prepare(utf8ToCodePage932(row.expression));
+        const JoinedText joined = keepUserLines(utf8ToCodePage932(row.text));
+        const std::string sentence = row.replace
+                                         ? explainReplace(replacePrepared(*prepared, "x", joined, ReplaceScope::every))
+                                         : explainSearch(searchPrepared(*prepared, joined));
+        EXPECT_EQ(sentence.substr(0, sentence.rfind(" · ")), row.sentence);
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
