@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "explain/expression_tree.h"
 #include "growth/growth_analysis.h"
 #include "compose/library_comparison.h"
 #include "compose/match_outcome.h"
@@ -32,6 +33,8 @@ struct Evaluation {
     std::shared_ptr<const ReplaceOutcome> replace;
     std::string libraries;              // each standard library's answer in full, once they have answered
     std::string options;                // " · icase · multiline": the options in effect that differ from the defaults
+    // The expression explained part by part, where the window shows it; null otherwise.
+    std::shared_ptr<const ExplainedNode> explanation;
 };
 
 // How a toolkit's boxes hold their lines. Both give and take UTF-8 here.

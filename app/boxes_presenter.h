@@ -32,6 +32,8 @@ public:
     void modeChanged() { changed(modeChanged_); }
     // The kept cases to check on every change (none: no suite open); a state of its own.
     void casesChanged(CaseList cases);
+    // Whether the window shows the expression explained (showExplanation); a state of its own.
+    void explain(bool explaining) { evaluator_->setExplaining(explaining); }
     // The Result on screen, where it is the newest state's; none while one is on its way.
     std::shared_ptr<const Evaluation> newestResult() const;
 

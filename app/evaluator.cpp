@@ -7,6 +7,7 @@
 #include "growth/growth_analysis.h"
 #include "language/translation.h"
 #include "case_runner.h"
+#include "explanation_cache.h"
 #include "library_engines.h"
 #include "match/guarded_match.h"
 #include "text/text_conversion.h"
@@ -125,6 +126,7 @@ void showOutcome(WindowBoxes& boxes, const EvaluatorOutcome& outcome) {
         return;
     }
     const Evaluation& evaluation = *outcome.evaluation;
+    if (evaluation.explanation) boxes.showExplanation(*evaluation.explanation);
     if (outcome.step == EvaluatorOutcome::Step::result) {
         showEvaluation(boxes, evaluation);
         return;
@@ -172,6 +174,15 @@ void Evaluator::setCases(CaseList cases) {
     {
         const std::lock_guard lock(mutex_);
         cases_ = std::move(cases);
+        advance();
+    }
+    wake_.notify_one();
+}
+
+void Evaluator::setExplaining(bool explaining) {
+    {
+        const std::lock_guard lock(mutex_);
+        explaining_ = explaining;
         advance();
     }
     wake_.notify_one();
@@ -264,11 +275,13 @@ void Evaluator::work() {
     std::string preparedFor;
     SyntaxOptions preparedWith;
     CaseChecks caseChecks;
+    ExplanationCache explanations;
     for (;;) {
         std::string expression;
         std::optional<std::string> text;
         ModeSettings mode;
         CaseList cases;
+        bool explaining = false;
         std::uint64_t state = 0;
         {
             std::unique_lock lock(mutex_);
@@ -278,6 +291,7 @@ void Evaluator::work() {
             expression = expression_;
             mode = mode_;
             cases = cases_;
+            explaining = explaining_;
             text = std::exchange(newText_, std::nullopt);
             cancel_ = false;  // under the lock: a change after this cancels this state
         }
@@ -304,6 +318,7 @@ void Evaluator::work() {
             }
             Evaluation evaluation = evaluate_(StepInput{expression, *prepared, joined, mode, lines_}, &cancel_);
             if (evaluation.result) writeReportLine(evaluation.outcome);
+            if (explaining) evaluation.explanation = explanations.of(prepared);
             // Both boxes empty: there was no match to fail, so no hint either; a search has none.
             const bool noMatch = mode.mode == Mode::match && evaluation.result &&
                                  evaluation.outcome.status == MatchStatus::noMatch;
@@ -358,6 +373,7 @@ void Evaluator::work() {
             if (current && wantsGrowth) {
                 if (!growth && settled(state)) growth = growthOf(*prepared, &cancel_);
                 if (growth && addGrowth(evaluation, *growth, mode.mode != Mode::match)) {
+                    if (explaining) evaluation.explanation = explanations.of(prepared);
                     publish(state, EvaluatorOutcome::Step::growth, evaluation);
                 }
             }

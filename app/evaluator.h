@@ -89,6 +89,8 @@ public:
     void setExpression(std::string expression) { change(std::move(expression), std::nullopt); }
     // The kept cases to check (none: no suite open); one call is one new state.
     void setCases(CaseList cases);
+    // Whether each Result carries the expression explained; one call is one new state.
+    void setExplaining(bool explaining);
     void setText(std::string text) { change(std::nullopt, std::move(text)); }
 
     // The outcomes of the newest state that arrived since the last call, in order.
@@ -129,6 +131,7 @@ private:
     std::string expression_;
     ModeSettings mode_;
     CaseList cases_;
+    bool explaining_ = false;
     std::optional<std::string> newText_;  // the Text box's text when it changed since the worker last took it
     std::uint64_t state_ = 0;             // the newest state
     std::chrono::steady_clock::time_point changedAt_;  // when it came

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case_rows.h"
+#include "explain/expression_tree.h"
 #include "result_view.h"
 #include "text/text_types.h"
 
@@ -45,6 +46,9 @@ public:
     // The kept cases' verdicts, failing first; comes after the Result of the
     // same state. A window without a Cases list need not override it.
     virtual void showCases(const CasesShown& /*cases*/) {}
+    // The expression explained part by part, while the window asks for it
+    // (BoxesPresenter::explain). A window without the view need not override it.
+    virtual void showExplanation(const ExplainedNode& /*tree*/) {}
 };
 
 }  // namespace tarnwick::app

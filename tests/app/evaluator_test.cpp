@@ -76,6 +76,37 @@ TEST(Evaluator, WarnsLastWhereTheExpressionsCostExplodes) {
     EXPECT_EQ(warned.marks.matchedPart, outcomes[1].evaluation->marks.matchedPart) << "the hint's mark stays";
 }
 
+// While the window asks for it, each Result carries the expression explained, and the growth warning the
+// explanation that names the growing part; the same tree while only the Text changes.
+TEST(Evaluator, TheExplanationFollowsTheExpressionWhileAskedFor) {
+    Evaluator evaluator([] {});
+    testing::internal::CaptureStdout();
+    evaluator.change("(a+)+b", "abc");
+    auto outcomes = evaluator.waitAndTake(true);
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes.front().evaluation->explanation, nullptr) << "not asked for";
+    evaluator.setExplaining(true);
+    outcomes = evaluator.waitAndTake(true);
+    ASSERT_FALSE(outcomes.empty());
+    const auto first = outcomes.front().evaluation->explanation;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "(a+)+b");
+    const auto warned = outcomes.back().evaluation->explanation;
+    ASSERT_EQ(outcomes.back().step, Step::growth);
+    ASSERT_NE(warned, nullptr);
+    EXPECT_NE(explainedText(*warned).find("This part makes the work grow"), std::string::npos) << explainedText(*warned);
+    evaluator.setText("abd");
+    outcomes = evaluator.waitAndTake(true);
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes.front().evaluation->explanation, warned) << "made once for the expression";
+    evaluator.setExpression("x");
+    outcomes = evaluator.waitAndTake(true);
+    ASSERT_FALSE(outcomes.empty());
+    ASSERT_NE(outcomes.front().evaluation->explanation, nullptr);
+    EXPECT_EQ(outcomes.front().evaluation->explanation->text, "x");
+    testing::internal::GetCapturedStdout();
+}
+
 TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
     std::atomic<int> notified{0};
     Evaluator evaluator([&] { ++notified; });
