@@ -5,6 +5,7 @@
 
 #include <glibmm/dispatcher.h>
 #include <gtkmm/box.h>
+#include <gtkmm/checkmenuitem.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
@@ -25,6 +26,7 @@
 #include "cases_controller.h"
 #include "cases_pane.h"
 #include "edit_history.h"
+#include "explanation_pane.h"
 #include "boxes_presenter.h"
 #include "group_marks.h"
 #include "options_menu.h"
@@ -43,11 +45,18 @@ public:
     void showBusy(bool busy) override;
     void showLibraries(const std::string& inFull) override;
     void showCases(const app::CasesShown& cases) override;
+    void showExplanation(const ExplainedNode& tree) override;
 
 private:
     void layOut();
     // The Cases menu and list (cases_actions.cpp).
     void buildCasesMenu();
+    // The View menu: the Explanation pane, opened and closed with F2 (explanation_actions.cpp).
+    void buildViewMenu();
+    void showExplanationPane(bool shown);
+    // The part of the expression chosen in the pane, selected in Expression; the caret's part chosen in the pane.
+    void selectExpressionPart(std::size_t start, std::size_t end);
+    void followCaret();
     std::optional<std::string> chooseSuiteToOpen() override;
     std::optional<std::string> chooseWhereToSave(const std::string& current) override;
     Unsaved askAboutUnsaved(const std::string& title) override;
@@ -109,6 +118,11 @@ private:
     Gtk::Menu casesMenu_;
     std::vector<std::unique_ptr<Gtk::MenuItem>> casesItems_;
     CasesPane casesPane_{[this](std::size_t index) { cases_->choose(index); }};
+    Gtk::MenuItem viewItem_;
+    Gtk::Menu viewMenu_;
+    Gtk::CheckMenuItem explainItem_;
+    ExplanationPane explanationPane_{[this](std::size_t start, std::size_t end) { selectExpressionPart(start, end); }};
+    bool choosingPart_ = false;  // the pane is selecting a part in Expression: the caret follows it, not the other way
     Gtk::Box boxes_{Gtk::ORIENTATION_VERTICAL};
     Gtk::Box expressionRow_{Gtk::ORIENTATION_HORIZONTAL};  // Expression's label and the mode switch
     Gtk::Label expressionLabel_{"Expression"};

@@ -35,6 +35,7 @@ void MainWindow::layOut() {
 
     menuBar_.append(versionItem_);
     buildCasesMenu();
+    buildViewMenu();
     column_.pack_start(menuBar_, Gtk::PACK_SHRINK);
 
     boxes_.set_margin_start(units.across(margin));
@@ -116,6 +117,10 @@ void MainWindow::layOut() {
     boxes_.pack_start(expressionBox_, Gtk::PACK_SHRINK);
     boxes_.pack_start(formatLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(formatBox_, Gtk::PACK_SHRINK);
+    // The expression explained under it, a few rows high, while the user has it open (F2).
+    explanationPane_.widget().set_margin_top(units.down(3));
+    explanationPane_.widget().set_size_request(-1, units.down(8 * 8));
+    boxes_.pack_start(explanationPane_.widget(), Gtk::PACK_SHRINK);
     boxes_.pack_start(textLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(textScroller_, Gtk::PACK_EXPAND_WIDGET);
     // The kept cases under the Text they fill; a few rows high, shown while a suite is open.
