@@ -9,6 +9,7 @@
 #include "case_files.h"
 #include "cases_controller.h"
 #include "cases_window.h"
+#include "explanation_window.h"
 #include "language/translation.h"
 #include "mode_switch.h"
 #include "options_menu.h"
@@ -74,6 +75,8 @@ public:
                                          [this] { cases_->addText(); },
                                          [this](std::size_t index) { cases_->choose(index); }});
         AppendMenuW(GetSystemMenu(dialog, FALSE), MF_STRING, casesSystemCommand, wide(tr("Cases…")).c_str());
+        explanationWindow_ = std::make_unique<ExplanationWindow>(dialog, [this](bool shown) { presenter_->explain(shown); });
+        AppendMenuW(GetSystemMenu(dialog, FALSE), MF_STRING, explanationSystemCommand, wide(tr("Explanation…")).c_str());
     }
     ~Dialog() override {
         cases_.reset();
@@ -85,6 +88,8 @@ public:
     app::BoxesPresenter& presenter() { return *presenter_; }
     app::CasesController& cases() { return *cases_; }
     void showCasesWindow() { casesWindow_->show(); }
+    void showExplanationWindow() { explanationWindow_->open(); }
+    void showExplanation(const ExplainedNode& tree) override { explanationWindow_->show(tree); }
     // A box changed: the window's message about the cases gives way to the evaluation's.
     void boxesChanged() { casesMessage_ = false; }
     HWND expressionBox() const { return expressionBox_; }
@@ -183,6 +188,7 @@ private:
     std::unique_ptr<app::BoxesPresenter> presenter_;  // its evaluator's worker posts to the dialog
     std::unique_ptr<app::CasesController> cases_;
     std::unique_ptr<CasesWindow> casesWindow_;
+    std::unique_ptr<ExplanationWindow> explanationWindow_;
 };
 
 // Kept for the life of the dialog.
@@ -260,6 +266,10 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == casesSystemCommand && dialogObject) {
                 dialogObject->showCasesWindow();
+                return TRUE;
+            }
+            if ((wParam & 0xFFF0) == explanationSystemCommand && dialogObject) {
+                dialogObject->showExplanationWindow();
                 return TRUE;
             }
             if (const auto mode = ModeSwitch::ofSystemCommand(wParam); mode && dialogObject) {

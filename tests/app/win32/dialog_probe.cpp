@@ -18,6 +18,7 @@
 //   dismiss-version-boxes  presses OK on every open Version box
 //   close                asks the dialog to close, as its close box does
 //   cases                the Cases window's heading, then each row of its list (UTF-8 lines)
+//   explanation          the Explanation window's text, where it is open
 //   cases-centre ID      the screen position of the middle of the Cases window's control ID
 //   cases-row-centre N   the screen position of the middle of its list's row N (from 0)
 //   responsive           the milliseconds the dialog's thread took to answer WM_NULL, or "hung" after 100 ms
@@ -286,6 +287,11 @@ int main(int argc, char** argv) {
             text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
             out += utf8Of(text) + "\n";
         }
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } else if (verb == "explanation") {
+        HWND explanation = FindWindowW(L"TarnwickExplanation", nullptr);
+        if (explanation == nullptr || !IsWindowVisible(explanation)) return 1;
+        const std::string out = utf8Of(textOfW(GetDlgItem(explanation, 1))) + "\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
     } else if (verb == "cases-centre" && argc == 3) {
         RECT r{};

@@ -199,6 +199,11 @@ expect_exit_status_1 "$pid" "the program"
 # a Western one (1252). The status line says why the Result is what it is.
 utf8_hex() { printf '%b' "$1" | xxd -p | tr -d '\n'; }
 # Waits until box ID, read in UTF-16, holds TEXT (UTF-8, printf escapes), the cost of a match left out.
+# expect_tip WHAT TEXT: the status line's tooltip, where a sentence longer than the line is whole, holds TEXT.
+expect_tip() {
+    for _ in $(seq 50); do probe tooltip 1030 > "$work/tip"; grep -qF "$2" "$work/tip" && return 0; sleep 0.1; done
+    fail "$1: the tooltip holds '$(cat "$work/tip")'"
+}
 expect_wide() {
     local what=$1 id=$2 want seen
     want=$(printf '%b' "$3")
@@ -248,7 +253,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "libraries that agree under $LANG" 1030 'No match: the expression must describe the whole text'
     set_box 1024 '千代田'
     set_box 1028 '東京都千代田区'
-    expect_wide "the furthest point under $LANG" 1030 'No match: stops at character 1 — expects «千»; found «東»; matches «千代田» at characters 4–6 — Search (Alt+2) lists every match'
+    expect_tip "the furthest point under $LANG" 'No match: stops at character 1 — expects «千»; found «東»; matches «千代田» at characters 4–6 — Search (Alt+2) lists every match'
     # A look-alike where the match stops: the status line names both.
     set_box 1024 '[0-9]+'
     set_box 1028 '12３4'
@@ -270,7 +275,7 @@ for lang in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
     expect_wide "Replace under $LANG" 1029 '３/10/'
     click 1024
     xdotool key alt+1
-    expect_wide "Match again under $LANG" 1030 'No match: stops at character 3 — expects the end of the text; found «1»; matches «３月» at characters 1–2 — Search (Alt+2) lists every match'
+    expect_tip "Match again under $LANG" 'No match: stops at character 3 — expects the end of the text; found «1»; matches «３月» at characters 1–2 — Search (Alt+2) lists every match'
     [ "$(probe visible 1031 | tr -d '\r')" = 0 ] || fail "the Format box stays in Match under $LANG"
     # icase from the Options submenu of the system menu (its first item): the full-width letters fold.
     set_box 1024 'ａｂｃ'
@@ -336,6 +341,15 @@ if probe wait; then
 ✓  full-width digits
 ✓  too short
 ✓  Case 4"
+    # The Explanation window from the system menu: the parts of the expression, following it.
+    probe syscommand 0x310
+    for _ in $(seq 50); do probe explanation > "$work/explained" 2>/dev/null && grep -q '^    \\d  ' "$work/explained" && break; sleep 0.1; done
+    head -1 "$work/explained" | grep -qF '〒\d{3}-\d{4}  ' && grep -q '^  \\d{3}  ' "$work/explained" &&
+        grep -q '^    \\d  ' "$work/explained" || fail "the Explanation window: $(cat "$work/explained")"
+    set_box 1024 '(x)+'
+    for _ in $(seq 50); do head -1 "$work/explained" | grep -qF '(x)+  ' && break; sleep 0.1; probe explanation > "$work/explained"; done
+    grep -q '^    (x)  ' "$work/explained" || fail "the Explanation window follows the expression: $(cat "$work/explained")"
+    set_box 1024 '〒\d{3}-\d{4}'
     xdotool mousemove $(probe cases-centre 5) click 1
     for _ in $(seq 50); do grep -q '"Case 4"' "$settings/postcodes.json" && break; sleep 0.1; done
     grep -q '"expression": "〒\\\\d{3}-\\\\d{4}"' "$settings/postcodes.json" && grep -q '"Case 4"' "$settings/postcodes.json" ||
