@@ -6,18 +6,23 @@
 //   matches a short text without an error of the engine;
 // - the conversions: a second round trip changes nothing (the first makes
 //   every byte code page 932 cannot hold a "?");
-// - the C++ literal: the literal of any text reads back as that text.
+// - the C++ literal: the literal of any text reads back as that text;
+// - the explained expression: each part's text is its span, its parts lie in
+//   it in order, each says something; an invalid expression's tree ends in
+//   its error.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "explain/expression_tree.h"
 #include "language/mo_catalogue.h"
 #include "language/plural_forms.h"
 #include "match/guarded_match.h"
 #include "pattern/cpp_literal.h"
 #include "pattern/pattern_check.h"
 #include "pattern/pattern_error.h"
+#include "prepared/prepared_expression.h"
 #include "text/text_conversion.h"
 
 #include "fuzz_input.h"
@@ -43,6 +48,27 @@ void checker(const tarnwick::WideText& expression) {
     }
 }
 
+void tiled(const tarnwick::ExplainedNode& node, const tarnwick::WideText& expression) {
+    require(node.start <= node.end && node.end <= expression.size() && !node.sentence.empty());
+    require(tarnwick::utf8ToCodePage932(node.text) ==
+            tarnwick::toNarrowString(expression.substr(node.start, node.end - node.start)));
+    std::size_t at = node.start;
+    for (const tarnwick::ExplainedNode& child : node.children) {
+        require(child.start >= at && child.end <= node.end);
+        at = child.end;
+        tiled(child, expression);
+    }
+}
+
+void explained(const tarnwick::WideText& expression) {
+    const auto prepared = tarnwick::PreparedExpression::prepareWide(expression);
+    const tarnwick::ExplainedNode tree = tarnwick::explainExpression(*prepared);
+    require(tree.start == 0 && tree.end == expression.size());
+    require(prepared->valid() == (tree.children.empty() || tree.children.back().kind != std::string_view("error")));
+    // The span check compares through code page 932: only an expression it holds reads back alike.
+    if (tarnwick::toWideString(tarnwick::toNarrowString(expression)) == expression) tiled(tree, expression);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(tarnwick::utf8ToCodePage932(tarnwick::codePage932ToUtf8(fromUtf8)) == fromUtf8);
 
     checker(wide);
+    explained(wide);
 
     const tarnwick::CppLiteralRead read = tarnwick::fromCppLiteral(wide);
     if (read.text) tarnwick::toCppLiteral(*read.text);
