@@ -176,7 +176,18 @@ private:
         return node;
     }
 
+    // A bad count is the fault of its whole quantifier: the error points at its '{'.
     void parseBraces(Repeat& repeat) {
+        const std::size_t brace = pos_;
+        try {
+            readBraces(repeat);
+        } catch (const RegexError& e) {
+            if (e.code() != PatternError::badbrace) throw;
+            throw RegexError(PatternError::badbrace, brace, e.reason());
+        }
+    }
+
+    void readBraces(Repeat& repeat) {
         ++pos_;
         if (atEnd() || !isDigit(peek())) fail(PatternError::badbrace);
         repeat.min = parseRepeatCount();

@@ -78,7 +78,7 @@ TEST(Evaluate, MarksCountCharactersOfEachBox) {
               {{0, 13}, {14, 25}, {26, 38}}},
              {"(.)", "😀", {GroupSpan{0, 1}, GroupSpan{0, 1}}, {}, {}, {{0, 12}, {13, 25}}},  // one character as "?"
              {"b+", "a\nbbc", {}, GroupSpan{2, 4}, {}, {}},
-             {"a{2,1}", "aa", {}, {}, 5, {}},
+             {"a{2,1}", "aa", {}, {}, 1, {}},
              {"東(", "東", {}, {}, 1, {}},  // at the unclosed group's "("
              // An edit control's Result keeps each CR LF: two characters after each line.
              {"(a)(b)", "a\r\nb", {GroupSpan{0, 4}, GroupSpan{0, 1}, GroupSpan{3, 4}}, {}, {},

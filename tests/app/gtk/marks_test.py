@@ -179,13 +179,12 @@ try:
 
     # The character where an expression fails.
     type_into(expression, "a{2,1}")
-    check("status of an invalid expression", "Invalid expression (7) at character 6: invalid repetition count",
+    check("status of an invalid expression", "Invalid expression (7) at character 2: invalid repetition count",
           lambda: sentence_of(status))
-    check("the failing character is marked", [(5, 6, "error")], lambda: runs(expression, "underline"))
+    check("the bad count's quantifier is marked", [(1, 2, "error")], lambda: runs(expression, "underline"))
     check("no group marks for an invalid expression", [], lambda: runs(text, "bg-color"))
-    type_into(expression, "(")
-    check("an expression failing at its end marks its last character", [(0, 1, "error")],
-          lambda: runs(expression, "underline"))
+    type_into(expression, "a(b")
+    check("an unclosed group marks its (", [(1, 2, "error")], lambda: runs(expression, "underline"))
 
     # A sentence longer than the status line's two lines: cut there with "…"
     # (Pango's ellipsis), and whole in the tooltip.

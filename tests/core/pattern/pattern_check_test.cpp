@@ -209,7 +209,8 @@ TEST(CheckerErrors, SayWhereThePatternFailsAndWhy) {
              {L"[a", 4, 2, ""},
              {L"(a", 5, 0, ""},  // at the unclosed group's "("
              {L"a}", 6, 1, ""},
-             {L"a{2,1}", 7, 5, ""},
+             {L"a{2,1}", 7, 1, ""},  // at the quantifier's "{"
+             {L"ab{99999999999}", 7, 2, ""},
              {L"[b-a]", 8, 1, ""},
              {L"*a", 10, 0, ""},
              {groups, 11, 93, ""},
