@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dialog_units.h"
+#include "language/translation.h"
 
 namespace tarnwick::gtk {
 
@@ -91,12 +92,15 @@ void MainWindow::layOut() {
     statusRow_.pack_start(statusClicks_, Gtk::PACK_EXPAND_WIDGET);
 
     // The mode switch beside Expression's label: three linked toggle buttons, Alt+1 to Alt+3.
-    const char* keys[] = {"Alt+1", "Alt+2", "Alt+3"};
+    // Each button's tooltip says what its mode does, and its key.
+    const char* says[] = {tr("Alt+1: the whole text must match, as std::regex_match; the Result lists each group"),
+                          tr("Alt+2: every match from left to right, as a std::regex_iterator loop finds them"),
+                          tr("Alt+3: the text with every match replaced by Format, as std::regex_replace makes it")};
     int key = 0;
     for (auto* button : {&matchMode_, &searchMode_, &replaceMode_}) {
         button->set_mode(false);  // a button, not a radio indicator
         button->set_focus_on_click(false);
-        button->set_tooltip_text(keys[key++]);
+        button->set_tooltip_text(says[key++]);
         modeSwitch_.pack_start(*button, Gtk::PACK_SHRINK);
     }
     modeSwitch_.get_style_context()->add_class("linked");
@@ -110,6 +114,9 @@ void MainWindow::layOut() {
     placeLabel(formatLabel_, formatBox_, 3, units);
     formatBox_.set_margin_top(units.down(1));
     formatBox_.set_width_chars(1);
+    formatBox_.set_placeholder_text("$1 $& $$");
+    formatBox_.set_tooltip_text(tr("What each match becomes: $& the match, $1 to $99 a group, $` the text before "
+                                   "it, $' the text after it, $$ a dollar sign; anything else as it stands"));
     formatLabel_.set_no_show_all(true);
     formatBox_.set_no_show_all(true);
 

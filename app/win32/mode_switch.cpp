@@ -74,6 +74,8 @@ ModeSwitch::ModeSwitch(HWND dialog, HWND expressionBox, HWND textBox, int format
     formatBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(formatId)), instance, nullptr);
     SendMessageW(formatBox_, EM_SETLIMITTEXT, 0, 0);
+    // The tokens of a format, greyed while the box is empty.
+    SendMessageW(formatBox_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"$1 $& $$"));
     SetWindowSubclass(formatBox_, modeKeysProc, keysSubclassId, reinterpret_cast<DWORD_PTR>(dialog));
     for (HWND control : {formatLabel_, formatBox_}) SendMessageW(control, WM_SETFONT, font, FALSE);
     // Tab goes from Expression to Format.

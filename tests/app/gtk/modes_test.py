@@ -41,6 +41,10 @@ try:
     expression, text, result, status = (boxes[name] for name in ("Expression", "Text", "Result", "Status"))
     format_box = named(app, "text", "Format")
     check("the Format box is hidden in Match", False, lambda: showing(format_box))
+    # Each mode says what it does, and the Format box which tokens it takes.
+    check("Search's button says what it does", True,
+          lambda: "every match from left to right" in named(app, "radio button", "Search").description)
+    check("the Format box lists its tokens", True, lambda: "$1 to $99 a group" in format_box.description)
 
     paste(text, "tel 03-1234\n東京 045-555")
     paste(expression, "(\\d+)-(\\d+)")
