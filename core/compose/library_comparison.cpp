@@ -107,10 +107,10 @@ std::optional<std::string> failedHeadline(const LibraryVerdict& verdict) {
     const LibraryAnswer& answer = verdict.answer;
     switch (answer.status) {
     case LibraryStatus::invalid:
-        return headline(verdict, trFormat("rejects it: error {1} ({2})", {code(answer.error), std::string(describe(answer.error))}));
+        return headline(verdict, trFormat("rejects it: error {1} ({2})", {code(answer.error), std::string(tr(describe(answer.error).data()))}));
     case LibraryStatus::thrown:
         return headline(verdict, trFormat("throws error {1} ({2}) while matching",
-                                          {code(answer.error), std::string(describe(answer.error))}));
+                                          {code(answer.error), std::string(tr(describe(answer.error).data()))}));
     case LibraryStatus::stopped:
         return headline(verdict, trPlural("stopped ({1}) after {2} step", "stopped ({1}) after {2} steps",
                                           plural(answer.steps), {code(answer.error), number(answer.steps)}));

@@ -80,7 +80,7 @@ std::string explainOutcome(const MatchOutcome& outcome) {
                 outcome.furthest ? furthestSentence(*outcome.furthest, outcome.hints) : noMatchSentence(outcome.partial);
             // An empty part says nothing the user can use.
             if (outcome.furthest && outcome.partial && outcome.partial->span.end > outcome.partial->span.start) {
-                sentence += "; " + partialClause(*outcome.partial);
+                sentence = trFormat("{1}; {2}", {sentence, partialClause(*outcome.partial)});
             }
             for (const KanaRangeHint& range : outcome.kanaRanges) {
                 sentence += " — " + kanaRangeMessage(range, outcome.expression);

@@ -20,6 +20,11 @@ for po in "$folder"/*.po; do
         msgattrib --untranslated "$work/$language.po" 2>/dev/null | grep '^msgid' | head -n 20
         failures=$((failures + 1))
     fi
+    # Japanese quotes with 「」 and ends a clause with 。: no «» and no half-width ";" in a translation.
+    if [ "$language" = ja ]; then
+        western=$(msgattrib --translated --no-wrap "$work/$language.po" | grep -E '^msgstr(\[[0-9]+\])? ".*(«|»|; )' || true)
+        [ -z "$western" ] || { echo "FAIL ja: «» or a half-width ; in:"; echo "$western"; failures=$((failures + 1)); }
+    fi
     # A sentence no source marks any more is a translation left behind.
     obsolete=$(msgattrib --only-obsolete "$work/$language.po" | grep -c '^#~ msgid')
     [ "$obsolete" = 0 ] || { echo "FAIL $language: $obsolete translations of sentences no longer in the sources"; failures=$((failures + 1)); }

@@ -165,7 +165,7 @@ stderr_is explainSearchLookAlike 1 "tarnwick-check: No match anywhere in the tex
 # Under a Japanese locale the messages are Japanese; the JSON and the report line are not.
 stderr_is explainInvalidInJapanese 2 "tarnwick-check: 無効な正規表現 (5)、2 文字目: かっこが対応していません" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東(' <<< '東京'
-stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — 期待したのは «東»; 見つかったのは «a»; 「東京」は 4–5 文字目に一致します — 検索 (Alt+2) ですべての一致を一覧できます · N ms · 55 ステップ" \
+stderr_is explainNoMatchInJapanese 1 "tarnwick-check: 一致なし: 1 文字目で止まりました — ここには「東」が必要です。実際は「a」です。「東京」は 4–5 文字目に一致します — 検索 (Alt+2) ですべての一致を一覧できます · N ms · 55 ステップ" \
     env LC_ALL=ja_JP.UTF-8 "$check" --explain '東京' < <(printf 'ab\n東京都')
 stderr_is unreadableInJapanese 3 "tarnwick-check: /nonexistent を読めません: そのようなファイルやディレクトリはありません" \
     env LC_ALL=ja_JP.UTF-8 "$check" 'a*' /nonexistent

@@ -54,7 +54,7 @@ std::vector<SentenceCase> sentenceCases() {
          "一致: キャプチャグループ 2 個 · 0.4 ms · 1,234 ステップ"},
         {"noMatchWithHint", hint,
          "No match: the expression matches «bbb» at characters 2–4, but must describe the whole text · 12 ms · 16 steps",
-         "一致なし: 式は 2–4 文字目の «bbb» に一致しますが、テキスト全体を表す必要があります · 12 ms · 16 ステップ"},
+         "一致なし: 式は 2–4 文字目の「bbb」に一致しますが、テキスト全体に一致する必要があります · 12 ms · 16 ステップ"},
         {"invalidWithPosition", invalid, "Invalid expression (5) at character 11: unmatched parenthesis",
          "無効な正規表現 (5)、11 文字目: かっこが対応していません"},
         {"invalidWithReason", named,
