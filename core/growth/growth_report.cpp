@@ -9,19 +9,16 @@
 namespace tarnwick {
 namespace {
 
-// Pieces appended one by one: `"literal" + std::string&&` trips a false
-// -Wrestrict of GCC 12 at -O3.
-std::string quoted(const WideText& text) {
-    std::string out = "«";
-    out.append(codePage932ToUtf8(toNarrowString(text))).append("»");
-    return out;
-}
+// A piece of text quoted as the user's language quotes it: «a», 「a」.
+std::string quoted(const WideText& text) { return trFormat("«{1}»", {codePage932ToUtf8(toNarrowString(text))}); }
 
-// "94 M steps", "1,250 steps".
+// "94 M steps", "1,250 steps". Each sentence also gets the count in the units a
+// language may count in instead ({2}: ten thousands below 10^8, hundred millions above),
+// so that Japanese says 約8,500万 rather than 85 M.
 std::string aboutSteps(double steps) {
-    if (steps >= 1e6) {
-        return trFormat("{1} M steps", {withThousands(static_cast<std::uint64_t>(std::llround(steps / 1e6)))});
-    }
+    const auto in = [&](double unit) { return withThousands(static_cast<std::uint64_t>(std::llround(steps / unit))); };
+    if (steps >= 1e8) return trFormat("{1} million steps", {in(1e6), in(1e8)});
+    if (steps >= 1e6) return trFormat("{1} M steps", {in(1e6), in(1e4)});
     const auto rounded = static_cast<std::uint64_t>(std::llround(steps));
     return trPlural("{1} step", "{1} steps", plural(rounded), {withThousands(rounded)});
 }

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Status, Sentences, testing::ValuesIn(sentenceCases()),
 TEST(Translation, TheGrowthWarningInJapanese) {
     const SpeakingJapanese japanese;
     const GrowthAnalysis analysis = analyseGrowth(L"(a+)+b");
-    EXPECT_TRUE(growthWarning(analysis).starts_with("⚠ 指数時間: «a» に続けて ")) << growthWarning(analysis);
+    EXPECT_TRUE(growthWarning(analysis).starts_with("⚠ 指数時間: 「a」に続けて22 × 「a」")) << growthWarning(analysis);
 }
 
 TEST(Translation, ASentenceWithACountTakesItsForm) {
