@@ -151,14 +151,16 @@ TEST(Evaluator, OutcomesArriveInOrderAndEachIsNotified) {
 TEST(Evaluator, TheHintOfAnOldStateIsDropped) {
     Evaluator evaluator([] {});
     evaluator.change(runaway, slowHintText);
-    const auto first = evaluator.waitAndTake(false);  // the Result is out; the hint's search runs on
-    ASSERT_EQ(stepsAndStatus(first), (std::vector<std::pair<Step, std::string>>{
-                                         {Step::result, "No match: the expression must describe the whole text"}}));
+    // The Result is out; the hint may be too (the automaton finds it at once), or still on its way.
+    const auto first = evaluator.waitAndTake(false);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(stepsAndStatus(first).front(),
+              (std::pair<Step, std::string>{Step::result, "No match: the expression must describe the whole text"}));
     evaluator.setExpression("c(a*)");
     const auto next = evaluator.waitAndTake(true);
-    ASSERT_EQ(next.size(), 2u) << "the Result and the libraries' answers";
+    ASSERT_EQ(next.size(), 2u) << "the Result and the libraries' answers, nothing of the older state";
     EXPECT_EQ(next[0].step, Step::result);
-    EXPECT_GT(next[0].state, first[0].state);
+    for (const auto& outcome : next) EXPECT_GT(outcome.state, first[0].state);
     EXPECT_EQ(next[0].evaluation->status, "Match: 1 capture group");
 }
 
