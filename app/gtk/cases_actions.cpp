@@ -86,8 +86,7 @@ void MainWindow::takeSettings(const std::string& expression, const app::ModeSett
 void MainWindow::putText(const std::string& text) { textBox_.get_buffer()->set_text(text); }
 
 void MainWindow::sayAboutCases(const std::string& message) {
-    statusLine_.set_text(message);
-    statusLine_.set_tooltip_text(message);
+    sayInStatus(message, message);
     windowMessage_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/checkmenuitem.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -43,6 +44,8 @@ public:
     void showStatus(const std::string& status) override;
     void showMarks(const app::BoxMarks& marks) override;
     void showBusy(bool busy) override;
+    // The status line (cut at two lines) and, whole, its tooltip and the details under it.
+    void sayInStatus(const std::string& sentence, const std::string& inFull);
     void showLibraries(const std::string& inFull) override;
     void showCases(const app::CasesShown& cases) override;
     void showExplanation(const ExplainedNode& tree) override;
@@ -146,6 +149,9 @@ private:
     Gtk::Spinner spinner_;
     Gtk::EventBox statusClicks_;  // a label takes no clicks of its own
     Gtk::Label statusLine_;
+    // Under the status line: the whole sentence and each library's answer, wrapped, never cut.
+    Gtk::Expander details_;
+    Gtk::Label detailsText_;
     GroupMarks textMarks_{textBox_.get_buffer()};
     GroupMarks resultMarks_{resultBox_.get_buffer()};
     std::optional<std::size_t> fault_;

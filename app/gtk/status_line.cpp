@@ -9,14 +9,19 @@ void MainWindow::showStatus(const std::string& status) {
     if (windowMessage_) return;
     status_ = status;
     libraries_.clear();  // until this evaluation's libraries answer
-    statusLine_.set_text(status);
-    statusLine_.set_tooltip_text(status);
+    sayInStatus(status, status);
+}
+
+void MainWindow::sayInStatus(const std::string& sentence, const std::string& inFull) {
+    statusLine_.set_text(sentence);
+    statusLine_.set_tooltip_text(inFull);
+    detailsText_.set_text(inFull);
 }
 
 void MainWindow::showLibraries(const std::string& inFull) {
     if (windowMessage_) return;
     libraries_ = inFull;
-    statusLine_.set_tooltip_text(inFull.empty() ? status_ : status_ + "\n\n" + inFull);
+    sayInStatus(status_, inFull.empty() ? status_ : status_ + "\n\n" + inFull);
 }
 
 void MainWindow::showBusy(bool busy) {

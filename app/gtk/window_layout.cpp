@@ -137,6 +137,13 @@ void MainWindow::layOut() {
     boxes_.pack_start(resultLabel_, Gtk::PACK_SHRINK);
     boxes_.pack_start(resultScroller_, Gtk::PACK_EXPAND_WIDGET);
     boxes_.pack_start(statusRow_, Gtk::PACK_SHRINK);
+    details_.set_label(tr("Details"));
+    detailsText_.set_xalign(0.0F);
+    detailsText_.set_line_wrap(true);
+    detailsText_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    detailsText_.set_selectable(true);
+    details_.add(detailsText_);
+    boxes_.pack_start(details_, Gtk::PACK_SHRINK);
     column_.pack_start(boxes_, Gtk::PACK_EXPAND_WIDGET);
     add(column_);
 
@@ -145,6 +152,7 @@ void MainWindow::layOut() {
     nameForAssistiveTools(textBox_, "Text");
     nameForAssistiveTools(resultBox_, "Result");
     nameForAssistiveTools(statusLine_, "Status");
+    nameForAssistiveTools(detailsText_, "Status details");
 
     // The template's size, unless the screen is smaller (a high-DPI scale on a small screen).
     int width = units.across(templateWidth);

@@ -230,6 +230,15 @@ try:
     check("the growth warning", ("Match: 1 capture group", "⚠ exponential: «a»"),
           lambda: (sentence_of(status), warning_of(status)))
     check("the exploding repetitions are marked", [(0, 5, "error")], lambda: runs(expression, "underline"))
+    # The status line cuts the warning; Details under it holds it whole, wrapped, at the window's size.
+    toggle = named(application(), "toggle button", "Details")
+    toggle.queryComponent().grabFocus()
+    wait_for("the focus on Details", lambda: toggle.getState().contains(pyatspi.STATE_FOCUSED))
+    xdotool("key", "space")
+    details = named(application(), "label", "Status details")
+    check("Details holds the whole warning", True,
+          lambda: details.getState().contains(pyatspi.STATE_SHOWING) and text_of(details).startswith(text_of(status))
+          and "steps" in text_of(details).split("⚠")[-1])
     check("... in the theme's warning colour, not the fault's", [], lambda: runs(expression, "bg-color"))
     choose(application(), expression, "Try the attack text")
     check("the attack text is in Text", True, lambda: len(text_of(text)) > 10 and set(text_of(text)) == {"a"})
