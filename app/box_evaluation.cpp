@@ -176,6 +176,7 @@ void addHint(Evaluation& evaluation, const std::optional<PartialMatch>& part) {
     if (part) evaluation.marks.matchedPart = part->span;
     evaluation.marks.furthest.reset();
     if (evaluation.outcome.furthest) evaluation.marks.furthest = evaluation.outcome.furthest->at;
+    evaluation.marks.lookAlikes = evaluation.outcome.lookAlikePlaces;
     explain(evaluation);
 }
 

@@ -21,6 +21,7 @@ struct BoxMarks {
     std::vector<std::size_t> groupNumbers;
     std::optional<GroupSpan> matchedPart;          // no match: the first part of Text the expression matches
     std::optional<std::size_t> furthest;           // no match: the character of Text where every attempt failed
+    std::vector<std::size_t> lookAlikes;           // no match: every character of Text of the look-alike named there
     std::optional<std::size_t> fault;              // an invalid expression: its character where it fails
     std::optional<GroupSpan> growth;               // in Expression: the repetitions whose cost explodes
     std::vector<GroupSpan> resultLines;            // in Result as shown, each entry of `groups`' line (line break excluded)

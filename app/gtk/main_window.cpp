@@ -27,6 +27,8 @@ MainWindow::MainWindow()
     layOut();
     furthestTag_ = textBox_.get_buffer()->create_tag();
     furthestTag_->property_underline() = Pango::UNDERLINE_ERROR;
+    lookAlikeTag_ = textBox_.get_buffer()->create_tag();
+    lookAlikeTag_->property_underline() = Pango::UNDERLINE_ERROR;
     markerTag_ = resultBox_.get_buffer()->create_tag();
     markerTag_->property_style() = Pango::STYLE_ITALIC;
     markerTag_->property_foreground() = "#808080";  // legible on light and dark themes alike

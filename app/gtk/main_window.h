@@ -101,6 +101,7 @@ private:
     // No match: the character of Text where every attempt failed, marked as a fault; a click
     // on the status line brings it into view.
     void markFurthest(std::optional<std::size_t> at);
+    void markLookAlikes(const std::vector<std::size_t>& places);
     bool scrollToFurthest(GdkEventButton* event);
     void tryAttack();
     void recolour();
@@ -176,6 +177,7 @@ private:
     bool resultEdited_ = false;        // the user typed into the Result box since
     Glib::RefPtr<Gtk::TextTag> markerTag_;
     Glib::RefPtr<Gtk::TextTag> furthestTag_;
+    Glib::RefPtr<Gtk::TextTag> lookAlikeTag_;  // every look-alike of the kind named, underlined
     std::optional<std::size_t> furthest_;
     Glib::Dispatcher outcomesArrived_;
     std::unique_ptr<app::BoxesPresenter> presenter_;  // its evaluator's worker wakes the dispatcher

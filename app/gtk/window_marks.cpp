@@ -15,6 +15,7 @@ void MainWindow::showMarks(const app::BoxMarks& marks) {
     growth_ = marks.growth;
     markExpression();
     markFurthest(marks.furthest);
+    markLookAlikes(marks.lookAlikes);
     shown_ = marks;
 }
 
@@ -33,6 +34,18 @@ void MainWindow::markFurthest(std::optional<std::size_t> at) {
     furthestTag_->property_foreground() = "#FFFFFF";
     buffer->apply_tag(furthestTag_, buffer->get_iter_at_offset(static_cast<int>(*at)),
                       buffer->get_iter_at_offset(static_cast<int>(*at + 1)));
+}
+
+void MainWindow::markLookAlikes(const std::vector<std::size_t>& places) {
+    auto buffer = textBox_.get_buffer();
+    buffer->remove_tag(lookAlikeTag_, buffer->begin(), buffer->end());
+    const auto characters = static_cast<std::size_t>(buffer->get_char_count());
+    lookAlikeTag_->property_underline_rgba() = faultColour(hasDarkTheme(textBox_));
+    for (const std::size_t at : places) {
+        if (at >= characters) break;
+        buffer->apply_tag(lookAlikeTag_, buffer->get_iter_at_offset(static_cast<int>(at)),
+                          buffer->get_iter_at_offset(static_cast<int>(at + 1)));
+    }
 }
 
 bool MainWindow::scrollToFurthest(GdkEventButton* event) {

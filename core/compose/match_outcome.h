@@ -55,6 +55,8 @@ struct MatchOutcome {
     // there, and the look-alikes of what it found that it would have read.
     std::optional<FurthestPoint> furthest;
     std::vector<LookAlikeHint> hints;
+    // Every character of the text of the first hint's kind, its place among them (at most a thousand).
+    std::vector<std::size_t> lookAlikePlaces;
     // Where no look-alike explains it: the expression's kana ranges that
     // leave kana out (`at` and `end` in characters of the expression).
     std::vector<KanaRangeHint> kanaRanges;

@@ -116,6 +116,7 @@ void furthestStep(MatchOutcome& outcome, const PreparedExpression& expression, c
                   const std::atomic<bool>* cancel, const MatchFlags& flags) {
     outcome.furthest.reset();
     outcome.hints.clear();
+    outcome.lookAlikePlaces.clear();
     outcome.kanaRanges.clear();
     if (!expression.valid()) return;
     const std::wstring_view wide = text.wide.view();
@@ -123,6 +124,8 @@ void furthestStep(MatchOutcome& outcome, const PreparedExpression& expression, c
     if (finder.exact()) {
         outcome.furthest = finder.find(wide, limitsFor(wide.size()).steps, cancel, twinsOf, flags);
         if (outcome.furthest) outcome.hints = lookAlikeHints(*outcome.furthest);
+        // The window marks every look-alike of the kind, not only the one where the match stopped.
+        if (!outcome.hints.empty()) outcome.lookAlikePlaces = sameKindPlaces(wide, outcome.hints.front(), 1000);
     }
     if (!outcome.hints.empty()) return;
     // A kana range is named where what it leaves out is why the match failed:

@@ -63,6 +63,7 @@ void placeBeforeJoin(const JoinedText& joined, MatchOutcome& outcome) {
     const auto before = [&](std::size_t at) { return spanBeforeJoin(joined, GroupSpan{at, at}).start; };
     if (outcome.furthest) outcome.furthest->at = before(outcome.furthest->at);
     for (LookAlikeHint& hint : outcome.hints) hint.at = before(hint.at);
+    for (std::size_t& place : outcome.lookAlikePlaces) place = before(place);
 }
 
 void composeFurthest(MatchOutcome& outcome, const PreparedExpression& expression, const JoinedText& joined,

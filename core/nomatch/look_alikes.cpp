@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "language/translation.h"
 #include "nomatch/expected_words.h"
@@ -117,6 +118,25 @@ std::vector<LookAlikeHint> lookAlikeHints(const FurthestPoint& point) {
         hints.push_back(hint);
     }
     return hints;
+}
+
+std::vector<std::size_t> sameKindPlaces(std::wstring_view text, const LookAlikeHint& hint, std::size_t limit) {
+    const bool down = hint.twin < hint.found;
+    std::unordered_map<wchar_t, bool> ofKind;  // each character's answer, worked out once
+    const auto sameKind = [&](wchar_t c) {
+        const auto [entry, added] = ofKind.try_emplace(c, false);
+        if (added) {
+            for (const wchar_t twin : twinsOf(c)) {
+                if ((twin < c) == down && lookAlikeKindOf(c, twin) == hint.kind) entry->second = true;
+            }
+        }
+        return entry->second;
+    };
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < text.size() && places.size() < limit; ++i) {
+        if (sameKind(text[i])) places.push_back(i);
+    }
+    return places;
 }
 
 std::string hintMessage(const LookAlikeHint& hint) {

@@ -44,6 +44,11 @@ std::vector<wchar_t> twinsOf(wchar_t found);
 // The hints of a furthest point, from the twins it was checked to accept.
 std::vector<LookAlikeHint> lookAlikeHints(const FurthestPoint& point);
 
+// Every place of `text` whose character is a look-alike of the hint's kind, the
+// same way round (every full-width digit where the hint found «３» for «3»),
+// the hint's own place among them; at most `limit`.
+std::vector<std::size_t> sameKindPlaces(std::wstring_view text, const LookAlikeHint& hint, std::size_t limit);
+
 // "fullwidth-digit", "fullwidth-latin", "ideographic-space", "halfwidth-katakana", "kana-kind", "dash", "wave-dash".
 const char* kindName(LookAlikeKind kind);
 

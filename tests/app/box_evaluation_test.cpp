@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compose/result_compose.h"
 #include "evaluator.h"
 #include "version_text.h"
 
@@ -258,6 +259,41 @@ TEST(EvaluateSearch, MarksEveryMatchsGroupsAndTheirResultLines) {
         }
     }
     EXPECT_EQ(evaluateReplace("(\\d)", "[$1]", joinedTextBox("a1\n2")).result, "a[1][2]");
+}
+
+}  // namespace
+}  // namespace tarnwick::app
+
+namespace tarnwick::app {
+namespace {
+
+// No match for a look-alike: every character of its kind is marked, counted in the box (a line break one).
+TEST(Evaluate, EveryLookAlikeOfTheKindIsMarked) {
+    struct Row {
+        const char* expression;
+        const char* text;
+        std::optional<std::size_t> furthest;
+        std::vector<std::size_t> lookAlikes;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"[0-9]+", "１２３", 0, {0, 1, 2}},
+             {"[0-9]+", "12３4５", 2, {2, 4}},
+             {"[0-9]+", "１\n２", 0, {0, 2}},
+             {"\\d+-\\d+", "03ー12ー3", 2, {2, 5}},
+             {"abc", "xyz", 0, {}},
+         }) {
+        SCOPED_TRACE(row.expression + std::string(" on ") + row.text);
+        testing::internal::CaptureStdout();
+        const auto prepared = prepareBox(row.expression);
+        const auto joined = joinedTextBox(row.text);
+        Evaluation evaluation = evaluateJoined(row.expression, joined, NoMatchHint::none);
+        testing::internal::GetCapturedStdout();
+        // The hint's step, as the evaluator runs it after the Result.
+        composeFurthest(evaluation.outcome, *prepared, *joined, nullptr, {});
+        addHint(evaluation, composeHint(*prepared, *joined, nullptr, PartText::shown, {}));
+        EXPECT_EQ(evaluation.marks.furthest, row.furthest);
+        EXPECT_EQ(evaluation.marks.lookAlikes, row.lookAlikes);
+    }
 }
 
 }  // namespace

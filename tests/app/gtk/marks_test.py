@@ -220,6 +220,9 @@ try:
           lambda: runs(text, "underline"))
     click(status)
     check("a click on the status line goes to it", 2, lambda: text.queryText().caretOffset)
+    paste(text, "12３4５")
+    check("every look-alike of the kind is marked", [(0, 2, "double"), (2, 3, "error"), (4, 5, "error")],
+          lambda: runs(text, "underline"))
 
     # An expression whose cost explodes: the warning, its repetitions marked
     # with a wavy line, and its attack text tried from Expression's menu.
