@@ -26,10 +26,12 @@ using pattern::NodeId;
 using pattern::NodeKind;
 using pattern::PatternTree;
 
+// A run of characters as a sentence quotes it: a pasted text is cut after 40 characters (its whole text is the node's).
 std::string shownRun(const WideText& run) {
+    constexpr std::size_t shownCharacters = 40;
     std::string shown;
-    for (const wchar_t c : run) shown += shownCharacter(c);
-    return shown;
+    for (std::size_t i = 0; i < run.size() && i < shownCharacters; ++i) shown += shownCharacter(run[i]);
+    return run.size() > shownCharacters ? shown + "…" : shown;
 }
 
 // How many characters the escape at `at` takes, for an expression the parse accepted.

@@ -180,6 +180,17 @@ TEST(ExplainedExpression, SpansTileTheGeneratorsExpressions) {
     }
 }
 
+// A pasted text as the expression: one part, its sentence cut, its text whole.
+TEST(ExplainedExpression, ALongRunIsOnePartWithAShortSentence) {
+    const std::string pasted(100'000, 'a');
+    const ExplainedNode tree = explained(pasted);
+    const ExplainedNode* run = findKind(tree, "literal");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->text.size(), pasted.size());
+    EXPECT_LT(run->sentence.size(), 200u) << run->sentence.substr(0, 200);
+    EXPECT_NE(run->sentence.find("a…"), std::string::npos);
+}
+
 TEST(ExplainedExpression, TheCaretFindsItsPart) {
     const ExplainedNode tree = explained("(ab)+c");
     EXPECT_EQ(nodeAt(tree, 0).kind, std::string_view("capture"));
