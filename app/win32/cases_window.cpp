@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "language/translation.h"
+#include "tool_window.h"
 #include "text/code_page.h"
 
 namespace tarnwick::win32 {
@@ -22,19 +23,10 @@ HWND child(HWND parent, const wchar_t* kind, const std::string& text, DWORD styl
 }  // namespace
 
 CasesWindow::CasesWindow(HWND dialog, Actions actions) : actions_(std::move(actions)) {
-    WNDCLASSEXW kind{};
-    kind.cbSize = sizeof kind;
-    kind.lpfnWndProc = procedure;
-    kind.hInstance = GetModuleHandleW(nullptr);
-    kind.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    kind.lpszClassName = className;
-    RegisterClassExW(&kind);  // a second window of the class finds it registered
     RECT owner{};
     GetWindowRect(dialog, &owner);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, className, wide(tr("Cases")).c_str(),
-                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, owner.right, owner.top, 360,
-                              owner.bottom - owner.top, dialog, nullptr, GetModuleHandleW(nullptr), this);
+    window_ = createToolWindow(className, procedure, wide(tr("Cases")), dialog,
+                               RECT{owner.right, owner.top, owner.right + 360, owner.bottom}, this);
     child(window_, L"static", "", SS_LEFT | SS_NOPREFIX, casesHeading);
     child(window_, L"listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, casesList);
     child(window_, L"button", tr("New"), BS_PUSHBUTTON | WS_TABSTOP, casesNew);
@@ -119,11 +111,7 @@ void CasesWindow::refreshHeading() {
 }
 
 LRESULT CALLBACK CasesWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<CasesWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = ownerOf<CasesWindow>(window, message, lParam);
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_SIZE:

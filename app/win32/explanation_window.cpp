@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "language/translation.h"
+#include "tool_window.h"
 #include "text/code_page.h"
 
 namespace tarnwick::win32 {
@@ -24,20 +25,10 @@ std::wstring editText(const std::string& utf8) {
 }  // namespace
 
 ExplanationWindow::ExplanationWindow(HWND dialog, std::function<void(bool)> shown) : shown_(std::move(shown)) {
-    WNDCLASSEXW kind{};
-    kind.cbSize = sizeof kind;
-    kind.lpfnWndProc = procedure;
-    kind.hInstance = GetModuleHandleW(nullptr);
-    kind.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    kind.lpszClassName = className;
-    RegisterClassExW(&kind);
     RECT owner{};
     GetWindowRect(dialog, &owner);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, className, editText(tr("Explanation")).c_str(),
-                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, owner.left,
-                              owner.bottom, owner.right - owner.left, 320, dialog, nullptr, GetModuleHandleW(nullptr),
-                              this);
+    window_ = createToolWindow(className, procedure, editText(tr("Explanation")), dialog,
+                               RECT{owner.left, owner.bottom, owner.right, owner.bottom + 320}, this);
     HWND text = CreateWindowExW(WS_EX_CLIENTEDGE, L"edit", L"",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
                                     ES_AUTOVSCROLL | ES_AUTOHSCROLL,
@@ -70,11 +61,7 @@ void ExplanationWindow::layOut() {
 }
 
 LRESULT CALLBACK ExplanationWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ExplanationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = ownerOf<ExplanationWindow>(window, message, lParam);
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_SIZE:
